@@ -1,0 +1,10 @@
+add_library(CalendarWarnings INTERFACE)
+if(MSVC)
+    target_compile_options(CalendarWarnings INTERFACE /W4 /permissive-)
+else()
+    target_compile_options(CalendarWarnings INTERFACE
+        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
+endif()
+if(CALENDAR_WERROR)
+    target_compile_options(CalendarWarnings INTERFACE $<IF:$<CXX_COMPILER_ID:MSVC>,/WX,-Werror>)
+endif()

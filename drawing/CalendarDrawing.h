@@ -1,0 +1,25 @@
+#pragma once
+// Drawing the calendar of CalYear on a canvas, with the screen's or the printer's metrics.
+
+#include "platform/Canvas.h"
+
+#include <cstdint>
+#include <string>
+
+// "A4" or "A6"; compared exactly with "A4", any other value selects the smaller print sizes.
+// Written by start-up and the A4 and A6 commands.
+inline std::string PaperSize;
+
+// The width in pixels of the main window's calendar surface, on which screen-mode lines are centred.
+// The main window sets it when it makes the surface.
+inline int PaintBoxWidth = 640;
+
+// For "bold": font colour := Color, style := bold alone. For "normal": colour := Color, no style.
+// Any other word (letter case counts) changes nothing.
+void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas);
+
+// Draws the title and the four quarter blocks from StartLine on. Printer mode when Canvas is the
+// printer object's canvas (by identity), screen mode otherwise. Reads CalYear, DayGrid, the holiday
+// list and PaperSize. Leaves the font "Courier New", at the mode's body size, plain and black.
+// A failing canvas operation propagates; what was drawn stays.
+void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas);

@@ -1,0 +1,36 @@
+#pragma once
+// The calendar's lines of text: quarter headers, the weekday header, day cells and the week rows
+// composed from DayGrid, with the sixth week folded into the first row.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Index 0..3 by quarter; each exactly 84 characters.
+extern const char* const MonthTitles[4];
+// "Sun Mon Tue Wed Thu Fri Sat", 27 characters.
+extern const char* const DayNames;
+
+// DayNames, two spaces, DayNames, two spaces, DayNames: 85 characters.
+std::string WeekdayHeaderLine();
+
+// N's decimal text behind one space when N > 9, behind two spaces otherwise.
+std::string DayText(std::int32_t N);
+
+// N's decimal text behind as many Fill characters as Width exceeds its length; never cut.
+std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill);
+
+// "DD/MM" for Day of Month.
+std::string HolidayKey(std::int32_t Day, std::int32_t Month);
+
+// Called for each holiday cell the moment the composition meets it, with the plain run that stands in
+// front of it (possibly empty) and the cell's day. The cell's text is DayText(Day) + " ".
+using THolidayCellHandler = std::function<void(const std::string& PlainRun, std::uint8_t Day)>;
+
+// Composes week row WeekRow (1..5) of quarter Quarter (0..3) from DayGrid and IsHoliday, handing each
+// holiday cell to OnHoliday as it is met, and returns the row's last plain run (never empty). Joined
+// in order, the runs give the row's 87 characters.
+std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday);
+
+// The whole text of a week row (its runs joined).
+std::string WeekRowText(int Quarter, int WeekRow);

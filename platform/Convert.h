@@ -1,0 +1,14 @@
+#pragma once
+// Conversions between integers and decimal text.
+
+#include <cstdint>
+#include <string>
+
+// Decimal text of N, no padding.
+std::string IntToStr(std::int64_t N);
+
+// Converts Text to a signed 32-bit integer. Accepted: leading spaces, then either an optional sign and
+// decimal digits within -2147483648..2147483647, or an unsigned hexadecimal form with a "$", "x", "X",
+// "0x" or "0X" prefix and at most eight significant hex digits giving the 32-bit pattern. Nothing may
+// follow the digits. Throws TConvertError::NotAnInteger(Text) for anything else.
+std::int32_t StrToInt(const std::string& Text);

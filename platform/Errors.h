@@ -1,0 +1,60 @@
+#pragma once
+// The failures of platform operations. Every failure is an exception derived from TPlatformError whose
+// what() is exactly the text the user sees in the error box. Messages are built only in the static
+// factories below; call sites never format messages themselves.
+
+#include <stdexcept>
+#include <string>
+
+class TPlatformError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that is no whole number, or a number that is no valid year.
+class TConvertError : public TPlatformError
+{
+public:
+    using TPlatformError::TPlatformError;
+    // "'<Text>' is not a valid integer value"
+    static TConvertError NotAnInteger(const std::string& Text);
+    // "'<Text>' is not a valid year (1 to 65535)"
+    static TConvertError NotAValidYear(const std::string& Text);
+};
+
+// Text-file failures, worded by cause.
+class TFileError : public TPlatformError
+{
+public:
+    using TPlatformError::TPlatformError;
+    static TFileError FileNotFound();      // "File not found"
+    static TFileError PathNotFound();      // "Path not found": a folder on the way is missing
+    static TFileError AccessDenied();      // "File access denied"
+    static TFileError IsAFolder();         // "Is a folder, not a file"
+    static TFileError NotARegularFile();   // "Not a regular file" (a FIFO, a device, a socket)
+    static TFileError ReadFailed();        // "Disk read error"
+    // The message for an errno value from open() or read(); falls back to strerror's text.
+    static TFileError FromErrno(int Errno);
+};
+
+// Bitmap reader failures.
+class TBitmapError : public TPlatformError
+{
+public:
+    using TPlatformError::TPlatformError;
+    static TBitmapError CannotOpen(const std::string& Path); // "Cannot open file <Path>"
+    static TBitmapError NotValid();                          // "Bitmap image is not valid"
+    static TBitmapError StreamRead();                        // "Stream read error"
+};
+
+// Printer object failures.
+class TPrinterError : public TPlatformError
+{
+public:
+    using TPlatformError::TPlatformError;
+    static TPrinterError NoDefaultPrinter();   // "There is no default printer currently selected"
+    static TPrinterError PrintingInProgress(); // "Printing in progress"
+    // A message from the spooler or the print system, passed on unchanged.
+    static TPrinterError FromSystem(const std::string& Message);
+};

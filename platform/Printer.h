@@ -1,0 +1,35 @@
+#pragma once
+// The printer object: one for the whole program, standing for the selected printer.
+
+#include "platform/Canvas.h"
+
+#include <functional>
+#include <memory>
+
+class TPrinter
+{
+public:
+    virtual ~TPrinter() = default;
+    // The printable area in device pixels.
+    virtual int PageWidth() = 0;
+    virtual int PageHeight() = 0;
+    // Starts a document and its first page. Throws TPrinterError::PrintingInProgress when a job is open.
+    virtual void BeginDoc() = 0;
+    // Ends the page and the document and hands it to the spooler; throws what the spooler answered.
+    virtual void EndDoc() = 0;
+    // Drops the open job: nothing reaches the queue.
+    virtual void Abort() = 0;
+    virtual bool Printing() const = 0;
+    // The same object every time; the calendar drawing picks printer mode by its identity.
+    virtual TCanvas& Canvas() = 0;
+};
+
+// Makes the printer object on first use. Set once at start-up; tests replace it.
+inline std::function<std::unique_ptr<TPrinter>()> PrinterFactory;
+
+// The printer object, made by PrinterFactory on the first call.
+TPrinter& Printer();
+// The printer object if it has been made, else nullptr. Never makes it.
+TPrinter* PrinterIfMade();
+// Drops the printer object (tests, and the end of the program).
+void ResetPrinter();
