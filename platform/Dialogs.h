@@ -27,3 +27,12 @@ public:
     virtual ~TPrinterSetupDialog() = default;
     virtual bool Execute() = 0;
 };
+
+#include <functional>
+#include <memory>
+
+// How the main window makes its dialogs, on first use. Set once at start-up to the Qt dialogs; tests
+// set scripted ones.
+inline std::function<std::unique_ptr<TOpenDialog>()> OpenDialogFactory;
+inline std::function<std::unique_ptr<TOpenDialog>()> PictureDialogFactory;
+inline std::function<std::unique_ptr<TPrinterSetupDialog>()> PrinterSetupDialogFactory;

@@ -1,0 +1,4 @@
+#pragma once
+// Message boxes over QMessageBox: sets ErrorBoxHandler and NoticeHandler.
+
+void InstallQtMessageBoxes();
