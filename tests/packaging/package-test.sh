@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder and checks it without installing it:
+# unpacked into a temporary root, it holds the program, its desktop entry, icon, metainfo and samples,
+# depends on what it needs, and the unpacked program starts.
+set -euo pipefail
+Build=$1
+Work=$(mktemp -d)
+trap 'rm -rf "$Work"' EXIT
+
+cmake --build "$Build" --target Calendar >/dev/null
+(cd "$Build" && cpack -G DEB -B "$Work/out" >"$Work/cpack.log" 2>&1) || { cat "$Work/cpack.log"; exit 1; }
+Deb=$(ls "$Work"/out/*.deb)
+echo "package: $(basename "$Deb")"
+
+Fail=0
+Check() { if ! "$@"; then echo "FAIL: $*"; Fail=1; fi; }
+
+dpkg-deb -x "$Deb" "$Work/root"
+Files=$(cd "$Work/root" && find . -type f | sort)
+echo "$Files"
+for Want in ./usr/bin/yearcalendar \
+            ./usr/share/applications/org.yearcalendar.Calendar.desktop \
+            ./usr/share/metainfo/org.yearcalendar.Calendar.metainfo.xml \
+            ./usr/share/icons/hicolor/32x32/apps/org.yearcalendar.Calendar.png \
+            ./usr/share/yearcalendar/samples/kitten.bmp; do
+    Check grep -qx "$Want" <<<"$Files"
+done
+Check grep -q '^./usr/share/yearcalendar/samples/hols20[0-9][0-9].txt$' <<<"$Files"
+
+Depends=$(dpkg-deb -f "$Deb" Depends)
+echo "Depends: $Depends"
+for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libc6; do
+    Check grep -q "$Want" <<<"$Depends"
+done
+
+# The unpacked program starts in a folder of samples and draws its first calendar.
+Run="$Work/run"
+mkdir -p "$Run"
+cp "$Work"/root/usr/share/yearcalendar/samples/* "$Run/"
+set +e
+(cd "$Run" && QT_QPA_PLATFORM=offscreen timeout -s TERM 3 "$Work/root/usr/bin/yearcalendar") >"$Work/run.log" 2>&1
+Status=$?
+set -e
+# timeout's 124 means the program was still running its message loop: it started and stayed up.
+if [[ $Status -ne 124 ]]; then
+    echo "FAIL: the unpacked program ended with status $Status"
+    cat "$Work/run.log"
+    Fail=1
+fi
+exit $Fail
