@@ -28,11 +28,14 @@ fi
 
 Step "core without Qt"
 cmake --preset core >/dev/null
-cmake --build --preset core 2>/dev/null || cmake --build build/core -j "$Jobs"
+cmake --build build/core -j "$Jobs"
 if ctest --test-dir build/core -j "$Jobs" --output-on-failure; then :; else Failed+=("core tests"); fi
-if grep -q -i 'qt6' build/core/CMakeCache.txt && grep -q 'Qt6' <(ldd build/core/tests/calendar/CalendarTests 2>/dev/null); then
-    Failed+=("the core links Qt")
-fi
+# The core and its tests must link no Qt library.
+while IFS= read -r Exe; do
+    if ldd "$Exe" 2>/dev/null | grep -q 'libQt6'; then
+        Failed+=("$Exe links Qt")
+    fi
+done < <(find build/core -type f -executable -name '*Tests')
 
 Step "full build (g++, warnings as errors) and tests"
 cmake --preset ci >/dev/null
