@@ -1,0 +1,95 @@
+#include "drawing/CalendarDrawing.h"
+
+#include "calendar/YearGrid.h"
+#include "drawing/CalendarText.h"
+#include "platform/Convert.h"
+#include "platform/Printer.h"
+
+void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas)
+{
+    if (Word == "bold") {
+        Canvas.SetFontColor(Color);
+        Canvas.SetFontBold(true);
+    } else if (Word == "normal") {
+        Canvas.SetFontColor(Color);
+        Canvas.SetFontBold(false);
+    }
+}
+
+namespace {
+
+// The printer is never made here: a drawing on any canvas before the first print job is a screen drawing.
+bool IsPrinterCanvas(const TCanvas& Canvas)
+{
+    TPrinter* Made = PrinterIfMade();
+    return Made != nullptr && &Canvas == &Made->Canvas();
+}
+
+} // namespace
+
+void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
+{
+    std::string PendingText;
+    std::int32_t LineCounter = StartLine;
+    std::int32_t LineHeight = 0;
+    int ColumnOrigin = 0;
+    int CurrentX = 0;
+    const std::string TitleText = "Calendar for " + IntToStr(CalYear);
+    const std::string WeekdayLine = WeekdayHeaderLine();
+
+    Canvas.SetFontName("Courier New");
+    SetTextStyle("bold", clMaroon, Canvas);
+
+    // The column origin is measured before any size is set, so it centres the first header line in
+    // bold at the body size the font holds on entry; the title is then centred at its own size.
+    if (IsPrinterCanvas(Canvas)) {
+        TPrinter& Page = *PrinterIfMade();
+        const bool A4 = PaperSize == "A4";
+        LineHeight = -Canvas.FontHeight();
+        ColumnOrigin = (Page.PageWidth() - Canvas.TextWidth(MonthTitles[0])) / 2;
+        Canvas.SetFontSize(A4 ? 14 : 10);
+        Canvas.TextOut((Page.PageWidth() - Canvas.TextWidth(TitleText)) / 2, LineCounter * LineHeight, TitleText);
+        Canvas.SetFontSize(A4 ? 10 : 5);
+    } else {
+        LineHeight = 11;
+        ++LineCounter;
+        ColumnOrigin = (PaintBoxWidth - Canvas.TextWidth(MonthTitles[0])) / 2;
+        Canvas.SetFontSize(11);
+        Canvas.TextOut((PaintBoxWidth - Canvas.TextWidth(TitleText)) / 2, LineCounter * LineHeight, TitleText);
+        Canvas.SetFontSize(8);
+    }
+
+    CurrentX = ColumnOrigin;
+    ++LineCounter;
+
+    // Draws the plain run in front of a holiday cell, then the cell in bold maroon, each where the last
+    // output ended. An empty run is still output (it shows nothing and advances by 0).
+    auto DrawHoliday = [&](const std::string& PlainRun, std::uint8_t Day) {
+        PendingText = PlainRun;
+        Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
+        CurrentX += Canvas.TextWidth(PendingText);
+        SetTextStyle("bold", clMaroon, Canvas);
+        PendingText = DayText(Day) + " ";
+        Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
+        CurrentX += Canvas.TextWidth(PendingText);
+        SetTextStyle("normal", clBlack, Canvas);
+        PendingText.clear();
+    };
+
+    for (int Quarter = 0; Quarter <= 3; ++Quarter) {
+        SetTextStyle("bold", clBlue, Canvas);
+        ++LineCounter;
+        Canvas.TextOut(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
+        ++LineCounter;
+        Canvas.TextOut(CurrentX, LineCounter * LineHeight, WeekdayLine);
+        ++LineCounter;
+        SetTextStyle("normal", clBlack, Canvas);
+        for (int WeekRow = 1; WeekRow <= 5; ++WeekRow) {
+            PendingText = ComposeWeekRow(Quarter, WeekRow, DrawHoliday);
+            Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
+            ++LineCounter;
+            CurrentX = ColumnOrigin;
+            PendingText.clear();
+        }
+    }
+}

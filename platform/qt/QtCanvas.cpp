@@ -1,0 +1,273 @@
+#include "platform/qt/QtCanvas.h"
+
+#include "platform/Errors.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPrinter>
+#include <QString>
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The surface keeps the design resolution of the windows: 8 points are 11 pixels.
+constexpr int ScreenDpi = 96;
+
+QColor ToQColor(TColor Color)
+{
+    // Red in the low byte, blue in the high byte.
+    return QColor(static_cast<int>(Color & 0xFFu), static_cast<int>((Color >> 8) & 0xFFu),
+                  static_cast<int>((Color >> 16) & 0xFFu));
+}
+
+QString ToQString(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+} // namespace
+
+TQtPicture::TQtPicture(QImage Image) : Picture(std::move(Image)) {}
+int TQtPicture::Width() const
+{
+    return Picture.width();
+}
+int TQtPicture::Height() const
+{
+    return Picture.height();
+}
+
+// The font as set through the canvas, and Qt's font built from it. Points is the setting that survives a
+// change of resolution: the pixel height is worked out again from it for the device in use.
+struct TQtCanvas::TFontState
+{
+    std::string Name = "Sans Serif";
+    int Points = 8;
+    TColor Color = clBlack;
+    bool Bold = false;
+    bool FixedPitch = false;
+
+    bool Stale = true;
+    QFont Built;
+    std::optional<QFontMetrics> Metrics;
+};
+
+TQtCanvas::TQtCanvas() : Font(std::make_unique<TFontState>()) {}
+TQtCanvas::~TQtCanvas() = default;
+
+void TQtCanvas::SetFontName(const std::string& Name)
+{
+    Font->Name = Name;
+    FontChanged();
+}
+
+std::string TQtCanvas::FontName() const
+{
+    return Font->Name;
+}
+
+void TQtCanvas::SetFontSize(int Points)
+{
+    Font->Points = Points;
+    FontChanged();
+}
+
+int TQtCanvas::FontSize() const
+{
+    return Font->Points;
+}
+
+int TQtCanvas::FontHeight() const
+{
+    return -static_cast<int>(std::lround(static_cast<double>(Font->Points) * VerticalDpi() / 72.0));
+}
+
+void TQtCanvas::SetFontColor(TColor Color)
+{
+    Font->Color = Color;
+}
+TColor TQtCanvas::FontColor() const
+{
+    return Font->Color;
+}
+
+void TQtCanvas::SetFontBold(bool Bold)
+{
+    Font->Bold = Bold;
+    FontChanged();
+}
+
+bool TQtCanvas::FontBold() const
+{
+    return Font->Bold;
+}
+
+void TQtCanvas::SetFontFixedPitch(bool Fixed)
+{
+    Font->FixedPitch = Fixed;
+    FontChanged();
+}
+
+QFont TQtCanvas::CurrentFont() const
+{
+    QFont Result(ToQString(Font->Name));
+    // Pixels, not points: the height is rounded once here, from the device's resolution, and Qt is
+    // given exactly that, so the cell height and the font height read back agree.
+    Result.setPixelSize(std::max(1, -FontHeight()));
+    Result.setBold(Font->Bold);
+    Result.setFixedPitch(Font->FixedPitch);
+    if (Font->FixedPitch)
+        Result.setStyleHint(QFont::TypeWriter);
+    // Full hinting snaps every advance to a whole pixel, so a run's measured width is exactly where the
+    // next run starts; with slight hinting the advances are fractional and runs would drift.
+    Result.setHintingPreference(QFont::PreferFullHinting);
+    return Result;
+}
+
+void TQtCanvas::FontChanged()
+{
+    Font->Stale = true;
+}
+
+void TQtCanvas::EnsureFont()
+{
+    if (!Font->Stale)
+        return;
+    Font->Built = CurrentFont();
+    Font->Metrics.emplace(Font->Built, &Device());
+    Font->Stale = false;
+}
+
+void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    QPainter& P = Painter();
+    if (Text.empty())
+        return;
+    EnsureFont();
+    const QString QText = ToQString(Text);
+    const QFontMetrics& M = *Font->Metrics;
+    P.fillRect(X, Y, M.horizontalAdvance(QText), M.ascent() + M.descent(), Qt::white);
+    P.setFont(Font->Built);
+    P.setPen(ToQColor(Font->Color));
+    P.drawText(X, Y + M.ascent(), QText);
+}
+
+int TQtCanvas::TextWidth(const std::string& Text)
+{
+    // Resolving the device first makes a closed printer page fail here as it does for drawing.
+    Device();
+    if (Text.empty())
+        return 0;
+    EnsureFont();
+    return Font->Metrics->horizontalAdvance(ToQString(Text));
+}
+
+void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
+{
+    QPainter& P = Painter();
+    const auto* QtPicture = dynamic_cast<const TQtPicture*>(&Picture);
+    assert(QtPicture && "the Qt canvas draws only pictures decoded by Qt");
+    if (!QtPicture)
+        return;
+    P.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    P.drawImage(QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top), QtPicture->Image());
+}
+
+TQtImageCanvas::TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio)
+    : Surface(static_cast<int>(std::lround(Width * DevicePixelRatio)),
+              static_cast<int>(std::lround(Height * DevicePixelRatio)), QImage::Format_RGB32)
+{
+    Surface.setDevicePixelRatio(DevicePixelRatio);
+    // 96 dpi, whatever the screen: the calendar's metrics are those of the window's design resolution.
+    const int DotsPerMeter = static_cast<int>(std::lround(ScreenDpi / 0.0254));
+    Surface.setDotsPerMeterX(DotsPerMeter);
+    Surface.setDotsPerMeterY(DotsPerMeter);
+    Surface.fill(Qt::white);
+}
+
+TQtImageCanvas::~TQtImageCanvas() = default;
+
+const QImage& TQtImageCanvas::Image() const
+{
+    Active.reset();
+    return Surface;
+}
+
+void TQtImageCanvas::Clear()
+{
+    Active.reset();
+    Surface.fill(Qt::white);
+}
+
+QPainter& TQtImageCanvas::Painter()
+{
+    // One painter stays open across a whole drawing: opening one per text would cost more than the text.
+    if (!Active)
+        Active = std::make_unique<QPainter>(&Surface);
+    return *Active;
+}
+
+QPaintDevice& TQtImageCanvas::Device()
+{
+    return Surface;
+}
+
+int TQtImageCanvas::VerticalDpi() const
+{
+    return ScreenDpi;
+}
+
+TQtPrinterCanvas::TQtPrinterCanvas() = default;
+TQtPrinterCanvas::~TQtPrinterCanvas() = default;
+
+void TQtPrinterCanvas::Begin(QPrinter& Printer)
+{
+    if (Active())
+        throw TPrinterError::PrintingInProgress();
+    auto NewPage = std::make_unique<QPainter>();
+    if (!NewPage->begin(&Printer))
+        throw TPrinterError::FromSystem("Printer selected is not valid");
+    Target = &Printer;
+    Dpi = Printer.logicalDpiY();
+    Page = std::move(NewPage);
+    // The pixel height follows the printer's resolution from now on.
+    FontChanged();
+}
+
+bool TQtPrinterCanvas::End()
+{
+    if (!Page)
+        return false;
+    const bool Ended = Page->end();
+    Page.reset();
+    Target = nullptr;
+    return Ended;
+}
+
+bool TQtPrinterCanvas::Active() const
+{
+    return Page != nullptr;
+}
+
+QPainter& TQtPrinterCanvas::Painter()
+{
+    if (!Page)
+        throw TPrinterError::FromSystem("Printer is not currently printing");
+    return *Page;
+}
+
+QPaintDevice& TQtPrinterCanvas::Device()
+{
+    if (!Page || !Target)
+        throw TPrinterError::FromSystem("Printer is not currently printing");
+    return *Target;
+}
+
+int TQtPrinterCanvas::VerticalDpi() const
+{
+    return Dpi;
+}

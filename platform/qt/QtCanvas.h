@@ -27,9 +27,14 @@ private:
 
 // What both surfaces share: the font (sized from the device's vertical resolution, fully hinted so that
 // widths are whole pixels), text output with an opaque white background, measuring, stretching.
+//
+// A text's cell is its measured width wide and the font's ascent + descent high, with its top at the Y
+// given to TextOut; the glyphs stand on the baseline at Y + ascent. Widths are measured on the whole text
+// with the font's own metrics, so a row drawn in runs ends where the same row drawn at once would.
 class TQtCanvas : public TCanvas
 {
 public:
+    ~TQtCanvas() override;
     void SetFontName(const std::string& Name) override;
     std::string FontName() const override;
     void SetFontSize(int Points) override;
@@ -52,33 +57,42 @@ protected:
     TQtCanvas();
     // The painter to draw with; throws TPlatformError when the surface cannot be drawn on now.
     virtual QPainter& Painter() = 0;
+    // The device the font is measured on; throws like Painter().
+    virtual QPaintDevice& Device() = 0;
     // The device's vertical resolution in dots per inch.
     virtual int VerticalDpi() const = 0;
-    // Qt's font must be rebuilt when a setting changed.
+    // Qt's font must be rebuilt when a setting changed (or the resolution did).
     void FontChanged();
 
 private:
     struct TFontState;
     std::unique_ptr<TFontState> Font;
+    // Builds Qt's font and its metrics for Device if a setting changed since the last build.
+    void EnsureFont();
 };
 
 // The calendar surface of the main window: a white bitmap of its own at 96 dpi that keeps what is drawn.
+// Width and Height are logical pixels; with a DevicePixelRatio above 1 the bitmap holds that many device
+// pixels per logical pixel (a high-density screen) and is drawn on in logical coordinates.
 class TQtImageCanvas : public TQtCanvas
 {
 public:
-    TQtImageCanvas(int Width, int Height);
+    TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio = 1.0);
     ~TQtImageCanvas() override;
-    const QImage& Image() const { return Surface; }
+    // The bitmap with everything drawn so far. Ends the painting that is open, so the image may be copied
+    // or shown; the next drawing opens it again.
+    const QImage& Image() const;
     // Paints the whole surface white.
     void Clear();
 
 protected:
     QPainter& Painter() override;
+    QPaintDevice& Device() override;
     int VerticalDpi() const override;
 
 private:
     QImage Surface;
-    std::unique_ptr<QPainter> Active;
+    mutable std::unique_ptr<QPainter> Active;
 };
 
 // The page of an open print job.
@@ -94,10 +108,15 @@ public:
     bool Active() const;
 
 protected:
+    // Both throw TPrinterError::FromSystem("Printer is not currently printing") when no job is open.
     QPainter& Painter() override;
+    QPaintDevice& Device() override;
+    // The resolution of the printer of the last job begun, 96 before the first.
     int VerticalDpi() const override;
 
 private:
+    // Set only while a job is open.
     QPrinter* Target = nullptr;
+    int Dpi = 96;
     std::unique_ptr<QPainter> Page;
 };
