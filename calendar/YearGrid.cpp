@@ -1,0 +1,56 @@
+#include "calendar/YearGrid.h"
+
+#include <cassert>
+
+bool IsLeapYear(int Year)
+{
+    return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+}
+
+int JanuaryFirstColumn(int Year)
+{
+    assert(Year >= 1 && Year <= 65535);
+    // 1 January of year 1 was a Monday. Each common year moves the weekday on by one (365 = 52 * 7 + 1), each
+    // leap year in front of Year by one more; Year - 1 + 1 collects the common moves and the Monday start.
+    const std::int32_t Before = Year - 1;
+    const std::int32_t LeapDays = Before / 4 - Before / 100 + Before / 400;
+    // 0 = Sunday .. 6 = Saturday; the dividend is at most 81426 for Year 65535.
+    const std::int32_t Weekday = (Year + LeapDays) % 7;
+    return Weekday + 1;
+}
+
+void BuildCalendar()
+{
+    const std::int32_t Y = CalYear;
+    MonthDays[2] = IsLeapYear(Y) ? 29 : 28;
+
+    if (Y == 0) {
+        // Year 0 has no place in the grid: leave every cell empty rather than guess a calendar for it.
+        for (auto& Month : DayGrid)
+            for (auto& Row : Month)
+                for (auto& Cell : Row)
+                    Cell = 0;
+        return;
+    }
+
+    // Empty cells in front of day 1 of the month being built: 0..6.
+    std::int32_t d = JanuaryFirstColumn(Y) - 1;
+    for (std::int32_t m = 1; m <= 12; ++m) {
+        for (std::int32_t w = 1; w <= 6; ++w)
+            for (std::int32_t c = 1; c <= 7; ++c)
+                DayGrid[m][w][c] = 0;
+
+        std::int32_t c = 0;
+        for (std::int32_t i = 1; i <= MonthDays[m]; ++i) {
+            // Day i takes the linear position d + i - 1, seven to a row; at most 6 + 31 - 1 = 36, so row 6.
+            const std::int32_t w = (d + i - 1) / 7 + 1;
+            c = d + i - 7 * (w - 1);
+            assert(w >= 1 && w <= 6);
+            assert(c >= 1 && c <= 7);
+            DayGrid[m][w][c] = i;
+        }
+
+        // The next month starts in the column after this month's last day, or on Sunday after a Saturday.
+        d = c == 7 ? 0 : c;
+    }
+}

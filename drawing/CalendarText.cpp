@@ -1,0 +1,96 @@
+#include "drawing/CalendarText.h"
+
+#include "calendar/HolidayList.h"
+#include "calendar/YearGrid.h"
+
+#include <cassert>
+#include <cstddef>
+
+// Each name is centred over its 29-character month block; the line is 84 characters, the week row less the
+// three trailing spaces.
+const char* const MonthTitles[4] = {
+    "          January                     February                     March            ",
+    "           April                        May                        June             ",
+    "           July                       August                     September          ",
+    "          October                     November                    December          ",
+};
+
+const char* const DayNames = "Sun Mon Tue Wed Thu Fri Sat";
+
+std::string WeekdayHeaderLine()
+{
+    // Two spaces between the copies put each copy at the start of its month block (0, 29, 58).
+    std::string Line = DayNames;
+    Line += "  ";
+    Line += DayNames;
+    Line += "  ";
+    Line += DayNames;
+    return Line;
+}
+
+std::string DayText(std::int32_t N)
+{
+    return (N > 9 ? " " : "  ") + std::to_string(N);
+}
+
+std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill)
+{
+    std::string Digits = std::to_string(N);
+    const std::size_t Wanted = Width;
+    if (Digits.size() >= Wanted)
+        return Digits;
+    return std::string(Wanted - Digits.size(), Fill) + Digits;
+}
+
+std::string HolidayKey(std::int32_t Day, std::int32_t Month)
+{
+    return PadNumber(Day, 2, '0') + "/" + PadNumber(Month, 2, '0');
+}
+
+std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday)
+{
+    assert(Quarter >= 0 && Quarter <= 3);
+    assert(WeekRow >= 1 && WeekRow <= 5);
+    assert(OnHoliday);
+    const int q = Quarter;
+    const int w = WeekRow;
+
+    std::string Pending;
+    for (int m = 3 * q + 1; m <= 3 * q + 3; ++m) {
+        for (int c = 1; c <= 7; ++c) {
+            std::int32_t v = DayGrid[m][w][c];
+            // Row 6 holds days only in columns 1 and 2, which row 1 leaves empty when a month needs row 6,
+            // so the fold never hides a day of row 1.
+            if (w == 1 && v == 0)
+                v = DayGrid[m][6][c];
+            if (v == 0) {
+                Pending += "    ";
+                continue;
+            }
+            assert(v >= 1 && v <= 31);
+            if (IsHoliday(HolidayKey(v, m))) {
+                // Hand the run over before the cell so the caller can draw them in reading order.
+                OnHoliday(Pending, static_cast<std::uint8_t>(v));
+                Pending.clear();
+            } else {
+                Pending += DayText(v);
+                Pending += ' ';
+            }
+        }
+        Pending += ' ';
+    }
+    return Pending;
+}
+
+std::string WeekRowText(int Quarter, int WeekRow)
+{
+    std::string Text;
+    const auto Append = [&Text](const std::string& PlainRun, std::uint8_t Day) {
+        Text += PlainRun;
+        Text += DayText(Day);
+        Text += ' ';
+    };
+    const std::string LastRun = ComposeWeekRow(Quarter, WeekRow, Append);
+    Text += LastRun;
+    return Text;
+}
