@@ -1,0 +1,264 @@
+#include "platform/TextFile.h"
+
+#include "platform/Errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int EndOfFileMark = 26;
+constexpr std::size_t ReadChunk = 64 * 1024;
+
+bool IsFolder(const std::string& Path)
+{
+    struct stat Info
+    {
+    };
+    return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+}
+
+// The folder Path lies in: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& Path)
+{
+    const std::size_t Slash = Path.find_last_of('/');
+    if (Slash == std::string::npos)
+        return ".";
+    if (Slash == 0)
+        return "/";
+    return Path.substr(0, Slash);
+}
+
+// The error for a failed stat() or open() of Path. ENOENT alone does not tell a missing file from a
+// missing folder on the way, so the folder is looked at.
+TFileError OpenError(int Errno, const std::string& Path)
+{
+    if (Errno == ENOENT && !IsFolder(FolderOf(Path)))
+        return TFileError::PathNotFound();
+    return TFileError::FromErrno(Errno);
+}
+
+TFileError KindError(mode_t Mode)
+{
+    return S_ISDIR(Mode) ? TFileError::IsAFolder() : TFileError::NotARegularFile();
+}
+
+// Opens Path for reading when it is a regular file. The type is checked before opening, so a FIFO or
+// a device is never opened at all; O_NONBLOCK covers the race of a name replaced in between (opening
+// a FIFO without a writer would otherwise wait), and fstat() checks what was really opened.
+int OpenRegularFile(const std::string& Path)
+{
+    struct stat Info
+    {
+    };
+    if (::stat(Path.c_str(), &Info) != 0)
+        throw OpenError(errno, Path);
+    if (!S_ISREG(Info.st_mode))
+        throw KindError(Info.st_mode);
+
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (Fd < 0)
+        throw OpenError(errno, Path);
+    if (::fstat(Fd, &Info) != 0) {
+        const int Errno = errno;
+        ::close(Fd);
+        throw TFileError::FromErrno(Errno);
+    }
+    if (!S_ISREG(Info.st_mode)) {
+        ::close(Fd);
+        throw KindError(Info.st_mode);
+    }
+    // A regular file never blocks; reads go back to the plain mode.
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags >= 0)
+        ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    return Fd;
+}
+
+} // namespace
+
+struct TTextFile::TState
+{
+    // Exactly one source: a file descriptor we own, or a stream buffer the caller owns.
+    int Fd = -1;
+    std::streambuf* Source = nullptr;
+
+    std::vector<char> Buffer;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    bool PhysicalEnd = false;
+
+    bool StartChecked = false;
+    // Bytes taken from the source while looking for a byte-order mark that turned out not to be one.
+    std::string Pending;
+    std::size_t PendingPos = 0;
+
+    // The last line ended at a CR: an LF right after it belongs to the same break. Dropped lazily, so a
+    // line is complete without reading past it.
+    bool DropLineFeed = false;
+    bool AtMark = false;
+
+    ~TState()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+
+    void Fill()
+    {
+        if (Buffer.empty())
+            Buffer.resize(ReadChunk);
+        for (;;) {
+            const ssize_t Got = ::read(Fd, Buffer.data(), Buffer.size());
+            if (Got > 0) {
+                Begin = 0;
+                End = static_cast<std::size_t>(Got);
+                return;
+            }
+            if (Got == 0) {
+                PhysicalEnd = true;
+                return;
+            }
+            if (errno != EINTR)
+                throw TFileError::ReadFailed();
+        }
+    }
+
+    // The next byte of the source (0..255) without taking it, or -1 at the physical end.
+    int RawPeek()
+    {
+        if (Fd >= 0) {
+            if (Begin == End) {
+                if (PhysicalEnd)
+                    return -1;
+                Fill();
+                if (Begin == End)
+                    return -1;
+            }
+            return static_cast<unsigned char>(Buffer[Begin]);
+        }
+        // A stream buffer reports a failed read by throwing from underflow.
+        try {
+            const auto C = Source->sgetc();
+            if (std::streambuf::traits_type::eq_int_type(C, std::streambuf::traits_type::eof()))
+                return -1;
+            return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(C));
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const TPlatformError&) {
+            throw;
+        } catch (const std::exception&) {
+            throw TFileError::ReadFailed();
+        }
+    }
+
+    // Takes the byte the last RawPeek returned.
+    void RawSkip()
+    {
+        if (Fd >= 0)
+            ++Begin;
+        else
+            Source->sbumpc();
+    }
+
+    int Peek()
+    {
+        if (PendingPos < Pending.size())
+            return static_cast<unsigned char>(Pending[PendingPos]);
+        return RawPeek();
+    }
+
+    void Skip()
+    {
+        if (PendingPos < Pending.size())
+            ++PendingPos;
+        else
+            RawSkip();
+    }
+
+    // Runs before every Eof and ReadLine: the byte-order mark at the very start, and a pending LF.
+    void Settle()
+    {
+        if (!StartChecked) {
+            StartChecked = true;
+            static constexpr int Mark[] = {0xEF, 0xBB, 0xBF};
+            for (const int Byte : Mark) {
+                if (RawPeek() != Byte)
+                    return;
+                RawSkip();
+                Pending.push_back(static_cast<char>(Byte));
+            }
+            Pending.clear();
+        }
+        if (DropLineFeed) {
+            DropLineFeed = false;
+            if (Peek() == '\n')
+                Skip();
+        }
+    }
+};
+
+bool TTextFile::CanOpenForReading(const std::string& Path)
+{
+    try {
+        ::close(OpenRegularFile(Path));
+        return true;
+    } catch (const TFileError&) {
+        return false;
+    }
+}
+
+TTextFile::TTextFile(const std::string& Path) : State(std::make_unique<TState>())
+{
+    State->Fd = OpenRegularFile(Path);
+}
+
+TTextFile::TTextFile(std::streambuf& Source) : State(std::make_unique<TState>())
+{
+    State->Source = &Source;
+}
+
+TTextFile::~TTextFile() = default;
+
+bool TTextFile::Eof()
+{
+    State->Settle();
+    if (State->AtMark)
+        return true;
+    const int C = State->Peek();
+    if (C == EndOfFileMark)
+        State->AtMark = true;
+    return C < 0 || C == EndOfFileMark;
+}
+
+std::string TTextFile::ReadLine()
+{
+    State->Settle();
+    std::string Line;
+    if (State->AtMark)
+        return Line;
+    for (;;) {
+        const int C = State->Peek();
+        if (C < 0)
+            break;
+        if (C == EndOfFileMark) {
+            State->AtMark = true;
+            break;
+        }
+        State->Skip();
+        if (C == '\r') {
+            State->DropLineFeed = true;
+            break;
+        }
+        if (C == '\n')
+            break;
+        // The rest of an over-long line is read and dropped.
+        if (Line.size() < MaxLineLength)
+            Line.push_back(static_cast<char>(C));
+    }
+    return Line;
+}
