@@ -5,6 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-// Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path), NotValid or StreamRead.
+// Reads the bitmap file at Path whole. Only a regular file is read; Qt decodes it only after the header's
+// sizes have been checked against the file's length, so nothing large is allocated for a short file.
+// Throws TBitmapError::CannotOpen(Path) when the file cannot be opened or is no regular file, NotValid when
+// it is no bitmap Qt can decode (first two bytes not "BM", an unknown header or pixel format, an image
+// larger than the reader allows), StreamRead when the file ends early (within the 14-byte file header,
+// the information header, the colour table or the pixel data). Writes nothing outside the returned
+// picture, so on a throw the caller keeps its own picture.
 std::unique_ptr<TQtPicture> ReadQtBitmap(const std::string& Path);
+
+// The same checks and decoding for a whole file already in memory (Bytes is the file's content).
+std::unique_ptr<TQtPicture> DecodeQtBitmap(std::string_view Bytes);
