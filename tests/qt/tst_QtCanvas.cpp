@@ -1,0 +1,258 @@
+#include "drawing/CalendarText.h"
+#include "platform/Errors.h"
+#include "platform/qt/QtCanvas.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// True for a pixel clearly darker than the white background.
+bool IsInk(QRgb Pixel)
+{
+    return qGray(Pixel) < 160;
+}
+
+// The rows of Image's [Left, Right) columns holding ink, as [first, last]; {-1, -1} when none do.
+QPair<int, int> InkRows(const QImage& Image, int Left, int Right)
+{
+    int First = -1;
+    int Last = -1;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = Left; x < Right; ++x)
+            if (IsInk(Image.pixel(x, y))) {
+                if (First < 0)
+                    First = y;
+                Last = y;
+                break;
+            }
+    return {First, Last};
+}
+
+} // namespace
+
+class TestQtCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void courierNewIsFixedPitch();
+    void fontHeightFollowsPoints_data();
+    void fontHeightFollowsPoints();
+    void widthsAreWholePixelsAndAdd();
+    void textCellsAreOpaqueWithTheirTopAtY();
+    void textColour();
+    void stretchDrawFillsTheRectangle();
+    void highDensitySurface();
+    void printerCanvasNeedsAnOpenJob();
+    void printerCanvasDrawsOnAPdfPage();
+};
+
+// fontconfig stands Liberation Mono in for "Courier New"; any fixed-pitch substitute is accepted, but a
+// proportional face would break the columns, so that fails.
+void TestQtCanvas::courierNewIsFixedPitch()
+{
+    TQtImageCanvas Canvas(640, 385);
+    Canvas.SetFontName("Courier New");
+    const QFontInfo Info(Canvas.CurrentFont());
+    QVERIFY2(Info.fixedPitch(), qPrintable("not a fixed-pitch face: " + Info.family()));
+    QVERIFY2(Info.family() == "Courier New" || Info.family() == "Liberation Mono", qPrintable(Info.family()));
+
+    // 7 pixels a character at 8 points, bold as wide as plain: the first header line is 588 wide and
+    // the column origin on the 640-pixel surface is 26.
+    const std::string Title = MonthTitles[0];
+    QCOMPARE(Canvas.TextWidth("M"), 7);
+    QCOMPARE(Canvas.TextWidth(Title), 588);
+    Canvas.SetFontBold(true);
+    QCOMPARE(Canvas.TextWidth("M"), 7);
+    QCOMPARE(Canvas.TextWidth(Title), 588);
+}
+
+void TestQtCanvas::fontHeightFollowsPoints_data()
+{
+    QTest::addColumn<int>("Points");
+    QTest::addColumn<int>("Height");
+    QTest::newRow("default 8") << 0 << -11;
+    QTest::newRow("5") << 5 << -7;    // 6.67
+    QTest::newRow("10") << 10 << -13; // 13.33
+    QTest::newRow("11") << 11 << -15; // 14.67
+    QTest::newRow("14") << 14 << -19; // 18.67
+}
+
+void TestQtCanvas::fontHeightFollowsPoints()
+{
+    QFETCH(int, Points);
+    QFETCH(int, Height);
+    TQtImageCanvas Canvas(640, 385);
+    Canvas.SetFontName("Courier New");
+    if (Points != 0)
+        Canvas.SetFontSize(Points);
+    QCOMPARE(Canvas.FontSize(), Points != 0 ? Points : 8);
+    QCOMPARE(Canvas.FontHeight(), Height);
+    QCOMPARE(Canvas.CurrentFont().pixelSize(), -Height);
+    QCOMPARE(Canvas.TextWidth(""), 0);
+}
+
+// The runs of a row, measured one by one, add up to the whole row, in plain and in bold, at every size
+// the calendar uses on screen.
+void TestQtCanvas::widthsAreWholePixelsAndAdd()
+{
+    TQtImageCanvas Canvas(640, 385);
+    Canvas.SetFontName("Courier New");
+    const std::string Row = " 30  31                   1            1   2   3   4   5          1   2   3   4   5  ";
+    for (int Points : {8, 11}) {
+        for (bool Bold : {false, true}) {
+            Canvas.SetFontSize(Points);
+            Canvas.SetFontBold(Bold);
+            const int Cell = Canvas.TextWidth(" ");
+            QCOMPARE(Canvas.TextWidth(Row), Cell * static_cast<int>(Row.size()));
+            int Sum = 0;
+            for (std::size_t From = 0; From < Row.size(); From += 5)
+                Sum += Canvas.TextWidth(Row.substr(From, 5));
+            QCOMPARE(Sum, Canvas.TextWidth(Row));
+        }
+    }
+}
+
+void TestQtCanvas::textCellsAreOpaqueWithTheirTopAtY()
+{
+    TQtImageCanvas Canvas(200, 60);
+    Canvas.SetFontName("Courier New");
+    Canvas.TextOut(10, 20, "MMMM");
+    const QImage Drawn = Canvas.Image();
+    const auto Rows = InkRows(Drawn, 0, Drawn.width());
+    const QFontMetrics Metrics(Canvas.CurrentFont(), &Drawn);
+    QVERIFY2(Rows.first >= 20 && Rows.second < 20 + Metrics.ascent() + Metrics.descent(),
+             qPrintable(QString("ink in rows %1..%2").arg(Rows.first).arg(Rows.second)));
+    QCOMPARE(InkRows(Drawn, 0, 10).first, -1);
+    QCOMPARE(InkRows(Drawn, 10 + 28, Drawn.width()).first, -1);
+
+    // Spaces drawn over the text paint their cells white: a newer line covers an older one.
+    Canvas.TextOut(10, 20, "    ");
+    QCOMPARE(InkRows(Canvas.Image(), 0, 200).first, -1);
+}
+
+void TestQtCanvas::textColour()
+{
+    TQtImageCanvas Canvas(100, 30);
+    Canvas.SetFontName("Courier New");
+    Canvas.SetFontBold(true);
+    Canvas.SetFontColor(clMaroon);
+    Canvas.TextOut(0, 0, "MMM");
+    Canvas.SetFontColor(clBlue);
+    Canvas.TextOut(50, 0, "MMM");
+    const QImage Drawn = Canvas.Image();
+    QRgb DarkestMaroon = qRgb(255, 255, 255);
+    QRgb DarkestBlue = DarkestMaroon;
+    for (int y = 0; y < Drawn.height(); ++y)
+        for (int x = 0; x < Drawn.width(); ++x) {
+            QRgb& Darkest = x < 50 ? DarkestMaroon : DarkestBlue;
+            if (qGray(Drawn.pixel(x, y)) < qGray(Darkest))
+                Darkest = Drawn.pixel(x, y);
+        }
+    QCOMPARE(QColor(DarkestMaroon), QColor(128, 0, 0));
+    QCOMPARE(QColor(DarkestBlue), QColor(0, 0, 255));
+}
+
+void TestQtCanvas::stretchDrawFillsTheRectangle()
+{
+    QImage Source(2, 1, QImage::Format_RGB32);
+    Source.setPixel(0, 0, qRgb(255, 0, 0));
+    Source.setPixel(1, 0, qRgb(0, 0, 255));
+    TQtImageCanvas Canvas(120, 80);
+    Canvas.StretchDraw({10, 20, 110, 60}, TQtPicture(Source));
+    const QImage Drawn = Canvas.Image();
+    QCOMPARE(QColor(Drawn.pixel(15, 25)), QColor(255, 0, 0));
+    QCOMPARE(QColor(Drawn.pixel(105, 55)), QColor(0, 0, 255));
+    QCOMPARE(QColor(Drawn.pixel(5, 25)), QColor(Qt::white));
+    QCOMPARE(QColor(Drawn.pixel(50, 65)), QColor(Qt::white));
+    QCOMPARE(QColor(Drawn.pixel(50, 15)), QColor(Qt::white));
+}
+
+void TestQtCanvas::highDensitySurface()
+{
+    TQtImageCanvas Canvas(640, 385, 2.0);
+    QCOMPARE(Canvas.Image().size(), QSize(1280, 770));
+    QCOMPARE(Canvas.Image().devicePixelRatio(), 2.0);
+    Canvas.SetFontName("Courier New");
+    QCOMPARE(Canvas.FontHeight(), -11);
+    Canvas.TextOut(600, 370, "M");
+    // Logical coordinates: the glyph lands in the bottom-right corner of the doubled bitmap.
+    QVERIFY(InkRows(Canvas.Image(), 1200, 1280).first >= 740);
+    QCOMPARE(Canvas.Image().pixelColor(1279, 769), QColor(Qt::white));
+}
+
+void TestQtCanvas::printerCanvasNeedsAnOpenJob()
+{
+    TQtPrinterCanvas Canvas;
+    QVERIFY(!Canvas.Active());
+    Canvas.SetFontName("Courier New");
+    Canvas.SetFontSize(10);
+    for (const auto& Draw : std::initializer_list<std::function<void()>>{
+             [&] { Canvas.TextOut(0, 0, "x"); },
+             [&] { Canvas.TextWidth("x"); },
+             [&] {
+                 Canvas.StretchDraw({0, 0, 1, 1}, TQtPicture(QImage(1, 1, QImage::Format_RGB32)));
+             },
+         }) {
+        try {
+            Draw();
+            QFAIL("drawing without a job did not throw");
+        } catch (const TPrinterError& Error) {
+            QCOMPARE(QString(Error.what()), QString("Printer is not currently printing"));
+        }
+    }
+    QVERIFY(!Canvas.End());
+}
+
+void TestQtCanvas::printerCanvasDrawsOnAPdfPage()
+{
+    QTemporaryDir Dir;
+    QVERIFY(Dir.isValid());
+    const QString Path = Dir.filePath("page.pdf");
+    QPrinter Pdf(QPrinter::HighResolution);
+    Pdf.setOutputFormat(QPrinter::PdfFormat);
+    Pdf.setOutputFileName(Path);
+
+    TQtPrinterCanvas Canvas;
+    // A size set before the job takes the printer's resolution once the job begins.
+    Canvas.SetFontName("Courier New");
+    Canvas.SetFontSize(10);
+    QCOMPARE(Canvas.FontHeight(), -13);
+    Canvas.Begin(Pdf);
+    QVERIFY(Canvas.Active());
+    const int Dpi = Pdf.logicalDpiY();
+    QCOMPARE(Canvas.FontHeight(), -qRound(10.0 * Dpi / 72.0));
+
+    Canvas.SetFontFixedPitch(true);
+    QVERIFY(QFontInfo(Canvas.CurrentFont()).fixedPitch());
+    const int Cell = Canvas.TextWidth("M");
+    QVERIFY(Cell > 0);
+    QCOMPARE(Canvas.TextWidth(MonthTitles[0]), 84 * Cell);
+    Canvas.TextOut(100, 100, "Calendar for 2022");
+    Canvas.StretchDraw({0, 200, 400, 400}, TQtPicture(QImage(4, 4, QImage::Format_RGB32)));
+    try {
+        Canvas.Begin(Pdf);
+        QFAIL("a second Begin did not throw");
+    } catch (const TPrinterError& Error) {
+        QCOMPARE(QString(Error.what()), QString("Printing in progress"));
+    }
+    QVERIFY(Canvas.End());
+    QVERIFY(!Canvas.Active());
+
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QVERIFY(File.read(5) == "%PDF-");
+    QVERIFY(File.size() > 500);
+    const QString Artefact = ArtifactsDir() + "/QtCanvasPage.pdf";
+    QFile::remove(Artefact);
+    QFile::copy(Path, Artefact);
+}
+
+QTEST_MAIN(TestQtCanvas)
+#include "tst_QtCanvas.moc"
