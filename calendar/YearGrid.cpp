@@ -10,8 +10,8 @@ bool IsLeapYear(int Year)
 int JanuaryFirstColumn(int Year)
 {
     assert(Year >= 1 && Year <= 65535);
-    // 1 January of year 1 was a Monday. Each common year moves the weekday on by one (365 = 52 * 7 + 1), each
-    // leap year in front of Year by one more; Year - 1 + 1 collects the common moves and the Monday start.
+    // 1 January of year 1 was a Monday (1, counting Sunday as 0). Each year moves 1 January on by one weekday
+    // (365 = 52 * 7 + 1), each leap year by one more: Monday + (Year - 1) + LeapDays = Year + LeapDays.
     const std::int32_t Before = Year - 1;
     const std::int32_t LeapDays = Before / 4 - Before / 100 + Before / 400;
     // 0 = Sunday .. 6 = Saturday; the dividend is at most 81426 for Year 65535.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,7 @@ protected:
     // Leaves a value in every cell, slot 0 included, that no build may leave behind.
     static void FillGridWithNonsense()
     {
-        for (auto& Month : DayGrid)
-            for (auto& Row : Month)
-                for (auto& Cell : Row)
-                    Cell = 99;
+        std::fill(&DayGrid[0][0][0], &DayGrid[0][0][0] + sizeof DayGrid / sizeof DayGrid[0][0][0], 99);
     }
 };
 
@@ -46,14 +44,19 @@ struct TCellPlace
 };
 
 // Where each day of Month stands, found by reading the grid; index 0 unused, {0, 0} for a day not found.
-std::vector<TCellPlace> PlacesOfDays(int Month)
+struct TMonthPlaces
 {
-    std::vector<TCellPlace> Places(32);
+    TCellPlace Day[32];
+};
+
+TMonthPlaces PlacesOfDays(int Month)
+{
+    TMonthPlaces Places{};
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c) {
             const std::int32_t Day = DayGrid[Month][w][c];
             if (Day >= 1 && Day <= 31)
-                Places[static_cast<std::size_t>(Day)] = {w, c};
+                Places.Day[Day] = {w, c};
         }
     return Places;
 }
@@ -103,6 +106,8 @@ std::vector<TCellPlace> PlacesOfDays(int Month)
     return ::testing::AssertionSuccess();
 }
 
+// The loops over thousands of years test with plain comparisons and fail once, with the first fault: the
+// assertion macros cost too much per cell in a sanitizer build, and one wrong build would flood the output.
 TEST_F(YearGridTest, EveryYearKeepsTheInvariantsAndFollowsOnFromTheYearBefore)
 {
     int PreviousLastColumn = 0;
@@ -110,14 +115,15 @@ TEST_F(YearGridTest, EveryYearKeepsTheInvariantsAndFollowsOnFromTheYearBefore)
         FillGridWithNonsense();
         Build(Year);
         int LastColumn = 0;
-        ASSERT_TRUE(GridHoldsItsInvariants(Year, LastColumn));
+        const ::testing::AssertionResult Holds = GridHoldsItsInvariants(Year, LastColumn);
+        if (!Holds)
+            FAIL() << Holds.message();
         // Slot 0 of every index is not part of the grid: no build writes there, so it keeps the filling.
-        ASSERT_EQ(DayGrid[0][0][0], 99) << Year;
-        ASSERT_EQ(DayGrid[1][0][1], 99) << Year;
-        ASSERT_EQ(DayGrid[1][1][0], 99) << Year;
-        if (Year > 1) {
-            ASSERT_EQ(JanuaryFirstColumn(Year), PreviousLastColumn % 7 + 1) << Year;
-        }
+        if (DayGrid[0][0][0] != 99 || DayGrid[1][0][1] != 99 || DayGrid[1][1][0] != 99)
+            FAIL() << Year << ": a build wrote into slot 0";
+        if (Year > 1 && JanuaryFirstColumn(Year) != PreviousLastColumn % 7 + 1)
+            FAIL() << Year << ": 1 January in column " << JanuaryFirstColumn(Year) << " after 31 December in column "
+                   << PreviousLastColumn;
         PreviousLastColumn = LastColumn;
     }
 }
@@ -129,14 +135,20 @@ TEST_F(YearGridTest, EveryDayOfYears1To9999StandsInItsGregorianWeekday)
         Build(Year);
         const std::chrono::year ChronoYear{Year};
         for (unsigned Month = 1; Month <= 12; ++Month) {
-            const std::vector<TCellPlace> Places = PlacesOfDays(static_cast<int>(Month));
+            const TMonthPlaces Places = PlacesOfDays(static_cast<int>(Month));
             const unsigned Length = static_cast<unsigned>((ChronoYear / month{Month} / last).day());
-            ASSERT_EQ(MonthDays[Month], static_cast<std::int32_t>(Length)) << Year << "/" << Month;
+            if (MonthDays[Month] != static_cast<std::int32_t>(Length))
+                FAIL() << Year << "/" << Month << " has " << MonthDays[Month] << " days, not " << Length;
+            // The weekday of day 1 comes from the date; the later days by weekday arithmetic, which is far
+            // cheaper than a date conversion per day in a sanitizer build.
+            const weekday First{sys_days{ChronoYear / month{Month} / day{1}}};
             for (unsigned Day = 1; Day <= Length; ++Day) {
-                const weekday Weekday{sys_days{ChronoYear / month{Month} / day{Day}}};
+                const weekday Weekday = First + days{Day - 1};
                 // c_encoding: 0 = Sunday, as column 1.
-                ASSERT_EQ(Places[Day].Column, static_cast<int>(Weekday.c_encoding()) + 1)
-                    << Year << "/" << Month << "/" << Day;
+                const int Column = static_cast<int>(Weekday.c_encoding()) + 1;
+                if (Places.Day[Day].Column != Column)
+                    FAIL() << Year << "/" << Month << "/" << Day << " in column " << Places.Day[Day].Column << ", not "
+                           << Column;
             }
         }
     }
@@ -152,6 +164,11 @@ struct TCellCase
     int Column;
 };
 
+void PrintTo(const TCellCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class YearGridCellTest : public YearGridTest, public ::testing::WithParamInterface<TCellCase>
 {
 };
@@ -160,7 +177,7 @@ TEST_P(YearGridCellTest, DayStandsInItsCell)
 {
     const TCellCase& Case = GetParam();
     Build(Case.Year);
-    const TCellPlace Place = PlacesOfDays(Case.Month)[static_cast<std::size_t>(Case.Day)];
+    const TCellPlace Place = PlacesOfDays(Case.Month).Day[Case.Day];
     EXPECT_EQ(Place.Row, Case.Row);
     EXPECT_EQ(Place.Column, Case.Column);
 }

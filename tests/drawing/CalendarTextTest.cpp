@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,11 @@ struct THolidayRowCase
     std::vector<std::size_t> Lengths;
     std::vector<int> HolidayDays;
 };
+
+void PrintTo(const THolidayRowCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class CalendarTextHolidayRowTest : public CalendarTextTest, public ::testing::WithParamInterface<THolidayRowCase>
 {
