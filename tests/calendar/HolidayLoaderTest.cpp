@@ -1,0 +1,328 @@
+#include "calendar/HolidayLoader.h"
+#include "calendar/HolidayList.h"
+#include "calendar/YearGrid.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/TextFile.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StreamBuffers.h"
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+const std::vector<std::string> BuiltIn = {"01/01", "01/05", "09/08", "25/12"};
+
+std::size_t OpenDescriptors()
+{
+    std::size_t Count = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++Count;
+    return Count;
+}
+
+class HolidayLoaderFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CalYear = 2025;
+        for (auto& Entry : Holidays)
+            Entry.clear();
+        HolidayCount = 0;
+        StartDir = Dir.Path().string();
+        HolidayDialog = [this]() -> TOpenDialog& { return Dialog; };
+        OpenHolidayFile = nullptr;
+        NoticeHandler = [this](const std::string&, const std::string& Text) { Notices.push_back(Text); };
+    }
+
+    void TearDown() override
+    {
+        HolidayDialog = nullptr;
+        OpenHolidayFile = nullptr;
+        NoticeHandler = nullptr;
+        StartDir.clear();
+    }
+
+    static std::vector<std::string> Entries() { return {Holidays + 1, Holidays + 1 + HolidayCount}; }
+
+    // A list from an earlier load, which a failing load must leave as it is.
+    static void GiveEarlierList()
+    {
+        Holidays[1] = "11/11";
+        Holidays[2] = "24/12";
+        HolidayCount = 2;
+    }
+
+    static void ExpectEarlierState()
+    {
+        EXPECT_EQ(CalYear, 2025);
+        EXPECT_THAT(Entries(), ElementsAre("11/11", "24/12"));
+    }
+
+    TTempDir Dir;
+    TScriptedOpenDialog Dialog;
+    std::vector<std::string> Notices;
+};
+
+std::string Lines(int Count)
+{
+    std::string Bytes;
+    for (int Day = 1; Day <= Count; ++Day)
+        Bytes += (Day < 10 ? "0" : "") + std::to_string(Day) + "/01\r\n";
+    return Bytes;
+}
+
+std::vector<std::string> Keys(int Count)
+{
+    std::vector<std::string> Result;
+    for (int Day = 1; Day <= Count; ++Day)
+        Result.push_back((Day < 10 ? "0" : "") + std::to_string(Day) + "/01");
+    return Result;
+}
+
+struct TLineCase
+{
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Entries;
+    bool Noticed = false;
+};
+
+const TLineCase LineCases[] = {
+    {"CrLf", "01/01\r\n25/12\r\n", {"01/01", "25/12"}},
+    {"CrAlone", "01/01\r25/12\r", {"01/01", "25/12"}},
+    {"LfAlone", "01/01\n25/12\n", {"01/01", "25/12"}},
+    {"MixedBreaks", "01/01\r\n01/05\r09/08\n25/12\r\n", {"01/01", "01/05", "09/08", "25/12"}},
+    {"EndMarkStartsALine",
+     "01/01\r\n\x1A"
+     "25/12\r\n",
+     {"01/01"}},
+    {"EndMarkInsideALine",
+     "01/01\r\n25/1\x1A"
+     "2\r\n",
+     {"01/01", "25/1"}},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "01/01\r\n25/12\r\n",
+     {"01/01", "25/12"}},
+    {"NoFinalBreak", "01/01\r\n25/12", {"01/01", "25/12"}},
+    {"EmptyFile", "", {}},
+    {"FirstLineEmpty", "\r\n01/01\r\n", {}},
+    {"StopsAtTheFirstEmptyLine", "01/01\r\n25/12\r\n\r\n09/08\r\n", {"01/01", "25/12"}},
+    {"BlanksAndOtherTextKept", " 01/01\r\n1/5\r\n", {" 01/01", "1/5"}},
+    {"OverLongLine", std::string(300, 'A') + "\r\n25/12\r\n", {std::string(255, 'A'), "25/12"}},
+    {"TwentyLines", Lines(20) + "\r\n", Keys(20)},
+    {"TwentyOneLines", Lines(21), Keys(20), true},
+    {"ManyLines", Lines(99), Keys(20), true},
+};
+
+class HolidayLineTest : public HolidayLoaderFixture, public testing::WithParamInterface<TLineCase>
+{
+};
+
+// The year's own file is read without a dialog, whatever it holds.
+TEST_P(HolidayLineTest, FileGivesTheseEntries)
+{
+    const TLineCase& Case = GetParam();
+    GiveEarlierList();
+    const std::string Path = Dir.Write("hols2025.txt", Case.Bytes);
+
+    LoadHolidays();
+
+    EXPECT_EQ(Entries(), Case.Entries);
+    EXPECT_EQ(CalYear, 2025);
+    EXPECT_THAT(Dialog.Runs, IsEmpty());
+    if (Case.Noticed)
+        EXPECT_THAT(Notices, ElementsAre("Only the first 20 holidays of " + Path + " are used."));
+    else
+        EXPECT_THAT(Notices, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HolidayLineTest, testing::ValuesIn(LineCases),
+                         [](const testing::TestParamInfo<TLineCase>& Info) { return std::string(Info.param.Name); });
+
+using HolidayLoaderTest = HolidayLoaderFixture;
+
+TEST_F(HolidayLoaderTest, MissingFileCancelledGivesTheBuiltInDates)
+{
+    GiveEarlierList();
+
+    Dialog.Cancel();
+    LoadHolidays();
+
+    EXPECT_EQ(Entries(), BuiltIn);
+    EXPECT_EQ(CalYear, 2025);
+    ASSERT_EQ(Dialog.Runs.size(), 1u);
+    EXPECT_EQ(Dialog.Runs[0].Filter, "Text Files (hols*.txt)|HOLS*.TXT");
+    EXPECT_EQ(Dialog.Runs[0].InitialDir, StartDir);
+    EXPECT_EQ(Dialog.Runs[0].Title, "hols2025.txt not found");
+}
+
+// The Year command's candidate year becomes CalYear with its list, and only then.
+TEST_F(HolidayLoaderTest, CandidateYearIsCommittedWithItsList)
+{
+    Dir.Write("hols7.txt", "07/07\r\n");
+    LoadHolidaysFor(7);
+    EXPECT_EQ(CalYear, 7);
+    EXPECT_THAT(Entries(), ElementsAre("07/07"));
+
+    Dialog.Cancel();
+    LoadHolidaysFor(2031);
+    EXPECT_EQ(CalYear, 2031);
+    EXPECT_EQ(Entries(), BuiltIn);
+    EXPECT_EQ(Dialog.Runs.at(0).Title, "hols2031.txt not found");
+
+    CalYear = 2025;
+    GiveEarlierList();
+    Dialog.ConfirmWith(Dir.File("hols2032.txt"));
+    EXPECT_THAT([] { LoadHolidaysFor(2031); }, ThrowsMessage<TFileError>(StrEq("File not found")));
+    ExpectEarlierState();
+}
+
+struct TChosenCase
+{
+    const char* Name;
+    std::string File; // inside the temporary folder; written unless Message says it is missing
+    std::optional<std::uint16_t> Year;
+    const char* Message = nullptr;
+};
+
+const TChosenCase ChosenCases[] = {
+    {"DotInAFolderDoesNotDecide", "my.files/hols2030.txt", 2030},
+    {"FiveDigitsGiveTheLastFour", "hols12345.txt", 2345},
+    {"UpperCaseName", "HOLS2026.TXT", 2026},
+    {"ThreeDigitsAreNoNumber", "hols999.txt", std::nullopt, "'s999' is not a valid integer value"},
+    {"YearZeroIsRefused", "hols0000.txt", std::nullopt, "'0000' is not a valid year (1 to 65535)"},
+    {"NegativeYearIsRefused", "x-123.txt", std::nullopt, "'-123' is not a valid year (1 to 65535)"},
+};
+
+class HolidayChosenTest : public HolidayLoaderFixture, public testing::WithParamInterface<TChosenCase>
+{
+};
+
+TEST_P(HolidayChosenTest, ChosenFileNameGivesTheYear)
+{
+    const TChosenCase& Case = GetParam();
+    GiveEarlierList();
+    const std::string Path = Dir.Write(Case.File, "04/07\r\n");
+
+    Dialog.ConfirmWith(Path);
+    if (Case.Year) {
+        LoadHolidays();
+        EXPECT_EQ(CalYear, *Case.Year);
+        EXPECT_THAT(Entries(), ElementsAre("04/07"));
+    } else {
+        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TConvertError>(StrEq(Case.Message)));
+        ExpectEarlierState();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HolidayChosenTest, testing::ValuesIn(ChosenCases),
+                         [](const testing::TestParamInfo<TChosenCase>& Info) { return std::string(Info.param.Name); });
+
+// A chosen name that gives a good year but cannot be read: nothing changes, and nothing stays open.
+TEST_F(HolidayLoaderTest, ChosenFileThatCannotBeOpenedChangesNothing)
+{
+    std::filesystem::create_directory(Dir.File("hols2032.txt"));
+    ASSERT_EQ(::mkfifo(Dir.File("hols2033.txt").c_str(), 0600), 0);
+    const struct
+    {
+        const char* Name;
+        std::string Path;
+        const char* Message;
+    } Cases[] = {
+        {"typed name of a missing file", Dir.File("hols2031.txt"), "File not found"},
+        {"missing folder", Dir.File("gone/hols2031.txt"), "Path not found"},
+        {"folder", Dir.File("hols2032.txt"), "Is a folder, not a file"},
+        {"FIFO", Dir.File("hols2033.txt"), "Not a regular file"},
+    };
+    GiveEarlierList();
+    const std::size_t Before = OpenDescriptors();
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Dialog.ConfirmWith(Case.Path);
+        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq(Case.Message)));
+        ExpectEarlierState();
+        EXPECT_EQ(OpenDescriptors(), Before);
+    }
+}
+
+TEST_F(HolidayLoaderTest, UnreadableFileChangesNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root from reading; ReadErrorInTheMiddleChangesNothing "
+                        "covers a file that cannot be read";
+    GiveEarlierList();
+    const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n");
+    std::filesystem::permissions(Path, std::filesystem::perms::none);
+
+    // The probe fails like for a missing file, so the dialog comes; the same file chosen fails to open.
+    Dialog.ConfirmWith(Path);
+    EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
+    ExpectEarlierState();
+    EXPECT_EQ(Dialog.Runs.size(), 1u);
+}
+
+TEST_F(HolidayLoaderTest, ReadErrorInTheMiddleChangesNothing)
+{
+    GiveEarlierList();
+    const std::string Path = Dir.Write("hols2026.txt", "01/01\r\n25/12\r\n");
+    TFailingStreamBuf Source("01/01\r\n25/12\r\n", 9);
+    std::string Opened;
+    OpenHolidayFile = [&](const std::string& Name) {
+        Opened = Name;
+        return std::make_unique<TTextFile>(Source);
+    };
+
+    EXPECT_THAT([] { LoadHolidaysFor(2026); }, ThrowsMessage<TFileError>(StrEq("Disk read error")));
+    EXPECT_EQ(Opened, Path);
+    EXPECT_EQ(Source.Served(), 9u);
+    ExpectEarlierState();
+}
+
+TEST(YearFromHolidayFileNameTest, FourCharactersBeforeTheFirstDotOfTheName)
+{
+    const struct
+    {
+        std::string Path;
+        std::optional<std::uint16_t> Year;
+        const char* Message;
+    } Cases[] = {
+        {"/home/a.b/hols2030.txt", 2030, nullptr},
+        {"/home/hols2030.backup.txt", 2030, nullptr},
+        {"/home/2030.txt", 2030, nullptr},
+        {"hols9999.txt", 9999, nullptr},
+        {"/data.d/1999", 1999, nullptr},
+        {"/home/hols0001.txt", 1, nullptr},
+        {"/home/ab.txt", std::nullopt, "'ab.t' is not a valid integer value"},
+        {"/x.y/hols2030", std::nullopt, "'hols' is not a valid integer value"},
+        {"/x/12", 12, nullptr},
+        {"/x/", std::nullopt, "'' is not a valid integer value"},
+        {"/x/$FFFF.txt", std::nullopt, "'FFFF' is not a valid integer value"},
+        {"/x/X7E8.txt", 2024, nullptr},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        if (Case.Year)
+            EXPECT_EQ(YearFromHolidayFileName(Case.Path), *Case.Year);
+        else
+            EXPECT_THAT([&] { YearFromHolidayFileName(Case.Path); }, ThrowsMessage<TConvertError>(StrEq(Case.Message)));
+    }
+}
+
+} // namespace
