@@ -1,0 +1,224 @@
+#include "windows/CalendarUnit.h"
+
+#include "calendar/HolidayLoader.h"
+#include "calendar/YearGrid.h"
+#include "drawing/CalendarDrawing.h"
+#include "drawing/PrintPage.h"
+#include "platform/Bitmap.h"
+#include "platform/Convert.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Printer.h"
+#include "platform/System.h"
+#include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtCanvas.h"
+#include "windows/CalendarUnit2.h"
+#include "windows/CalendarUnit3.h"
+#include "windows/Glyphs.h"
+#include "windows/RunCommand.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <cassert>
+
+namespace {
+const char* const PictureFilter = "All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|"
+                                  "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
+
+// The bitmap reader: the seam when it is set, else Qt's.
+std::unique_ptr<TQtPicture> ReadPicture(const std::string& Path)
+{
+    if (!ReadBitmapFile)
+        return ReadQtBitmap(Path);
+    std::unique_ptr<TPicture> Read = ReadBitmapFile(Path);
+    if (auto* Picture = dynamic_cast<TQtPicture*>(Read.get())) {
+        Read.release();
+        return std::unique_ptr<TQtPicture>(Picture);
+    }
+    assert(!Read && "the bitmap reader gives pictures the Qt canvas can draw");
+    return std::make_unique<TQtPicture>(QImage());
+}
+} // namespace
+
+QPoint CentredPosition(QSize Size, QRect Available)
+{
+    return {Available.left() + std::max(0, (Available.width() - Size.width()) / 2),
+            Available.top() + std::max(0, (Available.height() - Size.height()) / 2)};
+}
+
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setupUi(this);
+    setFixedSize(size());
+    Panel1->SetColor(Qt::white);
+    Panel1->SetBevelWidth(2);
+    Image1->SetPicture(std::make_unique<TQtPicture>(QImage(QStringLiteral(":/art/default.bmp"))));
+    PaintBoxWidth = PaintBox1->width();
+
+    SetGlyph(StartButton, QStringLiteral(":/art/glyph-year.bmp"));
+    SetGlyph(GetPictureButton, QStringLiteral(":/art/glyph-picture.bmp"));
+    SetGlyph(A4Btn, QStringLiteral(":/art/glyph-a4.bmp"));
+    SetGlyph(A6Btn, QStringLiteral(":/art/glyph-a6.bmp"));
+    SetGlyph(PrintButton, QStringLiteral(":/art/glyph-print.bmp"));
+    SetGlyph(ExitButton, QStringLiteral(":/art/glyph-exit.bmp"));
+
+    connect(StartButton, &QPushButton::clicked, this, &TForm1::StartButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
+    connect(ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
+    connect(GetPictureButton, &QPushButton::clicked, this, &TForm1::GetPictureButtonClick);
+    connect(A6Btn, &QPushButton::clicked, this, &TForm1::A6BtnClick);
+    connect(A4Btn, &QPushButton::clicked, this, &TForm1::A4BtnClick);
+
+    Form1 = this;
+    HolidayDialog = [this]() -> TOpenDialog& { return OpenDialog1(); };
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this) {
+        Form1 = nullptr;
+        HolidayDialog = nullptr;
+    }
+}
+
+TOpenDialog& TForm1::OpenDialog1()
+{
+    if (!OpenDialog) {
+        assert(OpenDialogFactory && "OpenDialogFactory is set at start-up");
+        OpenDialog = OpenDialogFactory();
+    }
+    return *OpenDialog;
+}
+
+TOpenDialog& TForm1::OpenPictureDialog1()
+{
+    if (!OpenPictureDialog) {
+        assert(PictureDialogFactory && "PictureDialogFactory is set at start-up");
+        OpenPictureDialog = PictureDialogFactory();
+        OpenPictureDialog->Title = "Get Picture";
+        OpenPictureDialog->Filter = PictureFilter;
+    }
+    return *OpenPictureDialog;
+}
+
+TPrinterSetupDialog& TForm1::PrinterSetupDialog1()
+{
+    if (!PrinterSetupDialog) {
+        assert(PrinterSetupDialogFactory && "PrinterSetupDialogFactory is set at start-up");
+        PrinterSetupDialog = PrinterSetupDialogFactory();
+    }
+    return *PrinterSetupDialog;
+}
+
+TQtPicture& TForm1::Picture()
+{
+    assert(Image1->Picture());
+    return *Image1->Picture();
+}
+
+TQtImageCanvas& TForm1::PaintBoxCanvas()
+{
+    return PaintBox1->Canvas();
+}
+
+void TForm1::FormCreate()
+{
+    RunCommand([&] {
+        StartDir = WorkingDirectory();
+        CalYear = static_cast<std::uint16_t>(CurrentYear());
+        // A failed load is shown, and the window still comes up with the year it has.
+        RunCommand([] { LoadHolidays(); });
+        BuildCalendar();
+        PaperSize = "A4";
+        PictureFile = StartDir + PathDelim + "kitten.bmp";
+
+        if (const QScreen* Screen = QGuiApplication::primaryScreen())
+            move(CentredPosition(size(), Screen->availableGeometry()));
+        StartButton->setFocus(Qt::OtherFocusReason);
+        show();
+        activateWindow();
+
+        DrawCalendar(0, PaintBoxCanvas());
+        PaintBox1->update();
+    });
+}
+
+void TForm1::StartButtonClick()
+{
+    RunCommand([&] {
+        Form2->SetModalResult(mrNone);
+        Form2->ShowModal();
+
+        const std::string Text = Form2->YearText().toStdString();
+        std::uint16_t Year = 0;
+        if (!Text.empty()) {
+            const std::int32_t Number = StrToInt(Text);
+            if (Number < 1 || Number > 65535)
+                throw TConvertError::NotAValidYear(Text);
+            Year = static_cast<std::uint16_t>(Number);
+        } else {
+            Year = static_cast<std::uint16_t>(CurrentYear());
+        }
+        PaintBox1->repaint();
+
+        // Commits CalYear and the list together, or throws having changed neither.
+        LoadHolidaysFor(Year);
+        BuildCalendar();
+        // A shorter title would leave the ends of the longer one standing.
+        TQtImageCanvas& Canvas = PaintBoxCanvas();
+        Canvas.Clear();
+        DrawCalendar(0, Canvas);
+        PaintBox1->update();
+    });
+}
+
+void TForm1::PrintButtonClick()
+{
+    RunCommand([&] {
+        // Confirmed or cancelled, the page is printed on the printer the object holds now.
+        PrinterSetupDialog1().Execute();
+        PrintCalendarPage(Printer(), Picture());
+    });
+}
+
+void TForm1::ExitButtonClick()
+{
+    RunCommand([&] { close(); });
+}
+
+void TForm1::GetPictureButtonClick()
+{
+    RunCommand([&] {
+        TOpenDialog& Dialog = OpenPictureDialog1();
+        if (!Dialog.Execute())
+            return;
+        std::unique_ptr<TQtPicture> Read = ReadPicture(Dialog.FileName);
+        Picture().Assign(*Read);
+        Image1->update();
+        PictureFile = Dialog.FileName;
+    });
+}
+
+void TForm1::A6BtnClick()
+{
+    RunCommand([&] {
+        PaperSize = "A6";
+        ShowNoticeWindow(QStringLiteral("A6 setup complete!"));
+    });
+}
+
+void TForm1::A4BtnClick()
+{
+    RunCommand([&] {
+        PaperSize = "A4";
+        ShowNoticeWindow(QStringLiteral("A4 setup complete!"));
+    });
+}
+
+void TForm1::ShowNoticeWindow(const QString& Text)
+{
+    Form3->SetNoticeText(Text);
+    Form3->ShowModal();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The main window: the picture, the six command buttons and the calendar surface, and the commands
+// behind the buttons.
+
+#include "ui_CalendarUnit.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+
+class TOpenDialog;
+class TPrinterSetupDialog;
+class TQtImageCanvas;
+class TQtPicture;
+
+class TForm1 : public QWidget, private Ui::TForm1
+{
+    Q_OBJECT
+public:
+    // Lays the window out, stores it in Form1, points HolidayDialog at OpenDialog1 and then runs
+    // FormCreate, which shows the window.
+    explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    // The dialogs, each made through its factory the first time it is needed.
+    TOpenDialog& OpenDialog1();
+    TOpenDialog& OpenPictureDialog1();
+    TPrinterSetupDialog& PrinterSetupDialog1();
+
+    // The picture shown in Image1 (the one that is printed) and the canvas of PaintBox1.
+    TQtPicture& Picture();
+    TQtImageCanvas& PaintBoxCanvas();
+
+    // The handlers. Each runs inside RunCommand, so a failure shows the error box and skips the rest.
+    //
+    // The creation handler: StartDir, CalYear := today's year, the holiday load (guarded on its own:
+    // after a failed load the list and CalYear stay as the load left them and the steps after it
+    // still run), BuildCalendar, PaperSize := "A4", PictureFile := StartDir + "/kitten.bmp", shows the
+    // window with the focus on StartButton, draws the calendar on PaintBox1.
+    void FormCreate();
+    // The Year command: shows Form2; takes the year from its field (today's year when it is empty;
+    // refuses text that is no year of 1..65535, changing nothing); loads that year's holidays, and only
+    // when that succeeds commits the year, builds the grid and draws the calendar on a cleared surface.
+    void StartButtonClick();
+    // Printer set-up dialog (its answer ignored), then one page with Image1's picture and the calendar.
+    void PrintButtonClick();
+    // Closes the window, which ends the program.
+    void ExitButtonClick();
+    // Picture dialog; the chosen bitmap replaces Image1's picture and then becomes PictureFile. When
+    // reading fails both stay as they were.
+    void GetPictureButtonClick();
+    // PaperSize := "A6" / "A4", then the notice window with the matching text.
+    void A6BtnClick();
+    void A4BtnClick();
+
+private:
+    void ShowNoticeWindow(const QString& Text);
+
+    std::unique_ptr<TOpenDialog> OpenDialog;
+    std::unique_ptr<TOpenDialog> OpenPictureDialog;
+    std::unique_ptr<TPrinterSetupDialog> PrinterSetupDialog;
+};
+
+// The main window, stored by its constructor before FormCreate runs; nullptr before and after.
+inline TForm1* Form1 = nullptr;
+
+// The top-left corner that centres a window of Size on Available, but never above or left of
+// Available's top-left corner.
+QPoint CentredPosition(QSize Size, QRect Available);

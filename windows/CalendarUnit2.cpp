@@ -1,0 +1,71 @@
+#include "windows/CalendarUnit2.h"
+
+#include "windows/Glyphs.h"
+#include "windows/RunCommand.h"
+
+#include <QFocusEvent>
+
+TForm2::TForm2(QWidget* Parent) : TModalForm(Parent, Qt::FramelessWindowHint)
+{
+    setupUi(this);
+    setFixedSize(size());
+    Panel1->SetBevelWidth(2);
+    SetGlyph(OKButton, QStringLiteral(":/art/glyph-ok.bmp"), 2);
+    SetGlyph(CancelButton, QStringLiteral(":/art/glyph-cancel.bmp"), 2);
+
+    // Each button sets its result before its handler runs.
+    SetButtonResult(OKButton, mrOk);
+    SetButtonResult(CancelButton, mrCancel);
+    connect(OKButton, &QPushButton::clicked, this, &TForm2::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TForm2::CancelButtonClick);
+    SetDefaultButton(OKButton);
+    SetCancelButton(CancelButton);
+    yearStr->installEventFilter(this);
+
+    Form2 = this;
+}
+
+TForm2::~TForm2()
+{
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+QString TForm2::YearText() const
+{
+    return yearStr->text();
+}
+
+void TForm2::OKButtonClick()
+{
+    RunCommand([&] {
+        if (yearStr->text().isEmpty())
+            return;
+        SetModalResult(mrOk);
+        Close();
+    });
+}
+
+void TForm2::CancelButtonClick()
+{
+    RunCommand([&] {
+        SetModalResult(mrCancel);
+        Close();
+    });
+}
+
+bool TForm2::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == yearStr && Event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+        if (Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason || Reason == Qt::MouseFocusReason)
+            OKButtonClick();
+    }
+    return TModalForm::eventFilter(Watched, Event);
+}
+
+void TForm2::FirstFocusEntered(QWidget* Control)
+{
+    if (Control == yearStr)
+        OKButtonClick();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The year dialog: one field for the year, OK and Cancel.
+
+#include "ui_CalendarUnit2.h"
+#include "windows/ModalForm.h"
+
+#include <QString>
+
+class TForm2 : public TModalForm, private Ui::TForm2
+{
+    Q_OBJECT
+public:
+    // Lays the dialog out hidden and stores it in Form2.
+    explicit TForm2(QWidget* Parent = nullptr);
+    ~TForm2() override;
+
+    // The text of yearStr; nothing but the user changes it, so it carries over between showings.
+    QString YearText() const;
+
+    // Runs on the click of OKButton (after the button has set the result OK) and on every focus entry
+    // of yearStr: with text in the field it sets the result OK and closes the dialog; otherwise it
+    // does nothing.
+    void OKButtonClick();
+    // Sets the result Cancel and closes the dialog.
+    void CancelButtonClick();
+
+protected:
+    // Focus entries of yearStr: Tab, Shift+Tab and a mouse click from another control. The focus coming
+    // back when the dialog is shown again is none.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // At the first showing the field takes the first focus, which is its focus entry.
+    void FirstFocusEntered(QWidget* Control) override;
+};
+
+// The year dialog, stored by its constructor; nullptr before and after.
+inline TForm2* Form2 = nullptr;

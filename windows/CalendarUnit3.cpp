@@ -1,0 +1,52 @@
+#include "windows/CalendarUnit3.h"
+
+#include "windows/Glyphs.h"
+#include "windows/RunCommand.h"
+
+#include <QPalette>
+
+TForm3::TForm3(QWidget* Parent) : TModalForm(Parent)
+{
+    setupUi(this);
+    // The client area leaves room for the usual frame: 167 x 142 from outer edge to outer edge with a
+    // 4-pixel sizing border and a 19-pixel title bar.
+    Panel1->SetBevelWidth(1);
+    QPalette Blue = Label1->palette();
+    Blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label1->setPalette(Blue);
+    SetGlyph(BitBtn1, QStringLiteral(":/art/glyph-ok.bmp"), 2);
+
+    SetButtonResult(BitBtn1, mrOk);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    SetDefaultButton(BitBtn1);
+
+    Form3 = this;
+}
+
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
+void TForm3::SetNoticeText(const QString& Text)
+{
+    Label1->setText(Text);
+    Label1->adjustSize();
+}
+
+QString TForm3::NoticeText() const
+{
+    return Label1->text();
+}
+
+void TForm3::resizeEvent(QResizeEvent* Event)
+{
+    Panel1->setGeometry(rect());
+    TModalForm::resizeEvent(Event);
+}
+
+void TForm3::BitBtn1Click()
+{
+    RunCommand([&] { Close(); });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The notice window that confirms the paper size.
+
+#include "ui_CalendarUnit3.h"
+#include "windows/ModalForm.h"
+
+#include <QString>
+
+class TForm3 : public TModalForm, private Ui::TForm3
+{
+    Q_OBJECT
+public:
+    // Lays the window out hidden and stores it in Form3.
+    explicit TForm3(QWidget* Parent = nullptr);
+    ~TForm3() override;
+
+    // The text of Label1, which sizes itself to it.
+    void SetNoticeText(const QString& Text);
+    QString NoticeText() const;
+
+    // Runs on the click of BitBtn1 (after the button has set the result OK): closes the window.
+    void BitBtn1Click();
+
+protected:
+    // The panel fills the client area whatever size the user gives the window.
+    void resizeEvent(QResizeEvent* Event) override;
+};
+
+// The notice window, stored by its constructor; nullptr before and after.
+inline TForm3* Form3 = nullptr;

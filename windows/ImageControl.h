@@ -1,0 +1,33 @@
+#pragma once
+// An image control: shows its picture stretched over the whole control, or, once its canvas has been
+// used, the white bitmap of the control's own size that keeps what is drawn on it.
+
+#include <QWidget>
+#include <memory>
+
+class TQtImageCanvas;
+class TQtPicture;
+
+class TImageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TImageControl(QWidget* Parent = nullptr);
+    ~TImageControl() override;
+
+    // The picture shown; nullptr until one is given.
+    TQtPicture* Picture() const { return Shown.get(); }
+    void SetPicture(std::unique_ptr<TQtPicture> Picture);
+
+    // The drawing surface. The first call makes a white bitmap of the control's present size; from then
+    // on the control shows that bitmap instead of its picture.
+    TQtImageCanvas& Canvas();
+    bool HasCanvas() const { return Surface != nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    std::unique_ptr<TQtPicture> Shown;
+    std::unique_ptr<TQtImageCanvas> Surface;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// A window that is shown modally with a dialog result, with default and cancel buttons and buttons
+// that carry a modal result.
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+class QPushButton;
+
+// The result of a window shown modally.
+enum TModalResult : int
+{
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+};
+
+class TModalForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TModalForm(QWidget* Parent = nullptr, Qt::WindowFlags Flags = {});
+    ~TModalForm() override;
+
+    // Shows the window modally, in this order: makes it visible and active, the focus going back to the
+    // control that held it when the window was last hidden (at the first showing the first control in
+    // tab order takes it, which is that control's focus entry); then sets the result to none; then
+    // handles events until the result is other than none. Hides the window and returns the result.
+    // The first showing centres the window on the screen; later ones show it where it last stood.
+    int ShowModal();
+    bool ShowingModally() const { return Loop != nullptr; }
+
+    int ModalResult() const { return Result; }
+    // A result other than none ends a modal showing once the event being handled is done.
+    void SetModalResult(int Value);
+
+    // Ends a modal showing (with the result Cancel unless one is set already); otherwise hides the window.
+    void Close();
+
+protected:
+    // Pressing Button (click, Space while it holds the focus, Enter, Esc) first sets the result to
+    // Value and then runs the click handlers connected after this call.
+    void SetButtonResult(QPushButton* Button, int Value);
+    // Enter presses the focused button, or Default when the focus is elsewhere; Esc presses Cancel
+    // wherever the focus is. Either may be nullptr.
+    void SetDefaultButton(QPushButton* Default);
+    void SetCancelButton(QPushButton* Cancel);
+    // Runs at the first showing, once the first control holds the focus and before the result is set
+    // to none: the place for that control's focus entry.
+    virtual void FirstFocusEntered(QWidget* Control);
+
+    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    int Result = mrNone;
+    bool ShownBefore = false;
+    QPointer<QWidget> LastFocus;
+    QEventLoop* Loop = nullptr;
+    QPushButton* PressedByEnter = nullptr;
+    QPushButton* PressedByEsc = nullptr;
+};

@@ -1,0 +1,39 @@
+#include "windows/Startup.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtOpenDialog.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtPrinterSetupDialog.h"
+#include "windows/CalendarUnit.h"
+#include "windows/CalendarUnit2.h"
+#include "windows/CalendarUnit3.h"
+
+void InstallQtPlatform()
+{
+    InstallQtMessageBoxes();
+    OpenDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
+    PictureDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
+    PrinterSetupDialogFactory = [] { return std::make_unique<TQtPrinterSetupDialog>(Form1); };
+    PrinterFactory = [] { return MakeQtPrinter(); };
+    ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
+}
+
+TCalendarWindows::TCalendarWindows()
+    : Main(std::make_unique<TForm1>()), Year(std::make_unique<TForm2>()), Notice(std::make_unique<TForm3>())
+{
+    // After a failed creation handler the main window is still hidden; the program shows it anyway.
+    Main->show();
+}
+
+TCalendarWindows::~TCalendarWindows()
+{
+    Notice.reset();
+    Year.reset();
+    // The printer object is over Qt and goes before the application object does.
+    ResetPrinter();
+    Main.reset();
+}
