@@ -11,5 +11,14 @@ class QPrinter;
 // reported when a job or the set-up dialog needs one.
 std::unique_ptr<TPrinter> MakeQtPrinter();
 
-// The QPrinter behind the printer object (the set-up dialog edits it); nullptr for another kind.
+// The QPrinter behind the printer object (the set-up dialog reads its settings); nullptr for another kind.
 QPrinter* QtPrinterOf(TPrinter& Printer);
+
+// Makes the printer of Printer's choice its selected printer: the name of the default printer when it
+// has none yet. Throws TPrinterError::NoDefaultPrinter when there is none to select. Printer must be
+// one made by MakeQtPrinter.
+void SelectQtPrinter(TPrinter& Printer);
+
+// Makes Chosen (a QPrinter in high resolution, as the set-up dialog returns it) the printer object's
+// for the next job and all later ones. While a job is open the change waits for its end.
+void AdoptQtPrinter(TPrinter& Printer, std::unique_ptr<QPrinter> Chosen);

@@ -1,0 +1,306 @@
+// The Print command's page on a real spooler: a private cupsd with a PDF queue, read back with poppler.
+
+#include "calendar/HolidayList.h"
+#include "calendar/YearGrid.h"
+#include "drawing/CalendarDrawing.h"
+#include "drawing/CalendarText.h"
+#include "drawing/PrintPage.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+#include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtPrinterSetupDialog.h"
+#include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+const QColor PictureColour(0, 160, 0);
+
+// Runs Print's page routine and returns the message it threw, or an empty text.
+QString PrintMessage(const TQtPicture& Picture)
+{
+    try {
+        PrintCalendarPage(Printer(), Picture);
+    } catch (const TPlatformError& Error) {
+        return QString::fromStdString(Error.what());
+    }
+    return {};
+}
+
+bool Near(QRgb Pixel, QColor Colour, int Tolerance)
+{
+    return std::abs(qRed(Pixel) - Colour.red()) <= Tolerance && std::abs(qGreen(Pixel) - Colour.green()) <= Tolerance &&
+           std::abs(qBlue(Pixel) - Colour.blue()) <= Tolerance;
+}
+
+// Where Words occurs as a whole line of Lines at or after From, or -1.
+qsizetype FindLine(const QList<QStringList>& Lines, const QStringList& Words, qsizetype From)
+{
+    for (qsizetype I = From; I < Lines.size(); ++I)
+        if (Lines[I] == Words)
+            return I;
+    return -1;
+}
+
+double Median(QList<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    return Values.isEmpty() ? 0 : Values[Values.size() / 2];
+}
+
+} // namespace
+
+class TestPrintOnQueue : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir StartDir;
+    TQtPicture Shown{QImage()};
+    QString Skip;
+    QStringList PdfsBefore;
+    // The median height of the A4 page's day numbers, for comparing the A6 page's with.
+    double A4BodyHeight = 0;
+
+    void RemoveOurPdfs()
+    {
+        for (const QString& Pdf : OutputPdfs())
+            if (!PdfsBefore.contains(Pdf))
+                QFile::remove(Pdf);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Skip = RealQueueUnavailable();
+        QImage Picture(160, 100, QImage::Format_RGB32);
+        Picture.fill(PictureColour);
+        Shown = TQtPicture(Picture);
+        QVERIFY(Picture.save(StartDir.filePath("kitten.bmp"), "BMP"));
+        PrinterFactory = MakeQtPrinter;
+        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
+    }
+
+    void init()
+    {
+        if (!Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
+        UseCupsServer({});
+        ResetPrinter();
+        CalYear = 2024;
+        BuildCalendar();
+        SetDefaultHolidays();
+        PaperSize = "A4";
+        PictureFile = StartDir.filePath("kitten.bmp").toStdString();
+        PdfsBefore = OutputPdfs();
+    }
+
+    void cleanup()
+    {
+        ResetPrinter();
+        UseCupsServer({});
+        RemoveOurPdfs();
+    }
+
+    void cleanupTestCase()
+    {
+        PrinterFactory = nullptr;
+        ReadBitmapFile = nullptr;
+    }
+
+    void printsOnePage_data()
+    {
+        QTest::addColumn<QString>("Paper");
+        QTest::newRow("A4") << "A4";
+        QTest::newRow("A6") << "A6";
+    }
+
+    void printsOnePage()
+    {
+        QFETCH(QString, Paper);
+        PaperSize = Paper.toStdString();
+        const QList<int> Before = JobIds();
+
+        const QString Message = PrintMessage(Shown);
+        QVERIFY2(Message.isEmpty(), qPrintable(Message));
+        const int Job = NewJob(Before);
+        QVERIFY(Job > 0);
+        const QString Pdf = WaitForJobPdf(Job);
+        QVERIFY2(!Pdf.isEmpty(), "the queue wrote no whole PDF for the job");
+
+        QCOMPARE(PdfPageCount(Pdf), 1);
+        QCOMPARE(PdfImageCount(Pdf), 1);
+
+        // The text: the title, then every week row's days in order (the sixth week folded into the first row).
+        const QList<QStringList> Lines = PdfTextLines(Pdf);
+        qsizetype At = FindLine(Lines, {"Calendar", "for", "2024"}, 0);
+        QVERIFY2(At >= 0, "no title line");
+        for (int Quarter = 0; Quarter < 4; ++Quarter) {
+            for (int Row = 1; Row <= 5; ++Row) {
+                const QStringList Days =
+                    QString::fromStdString(WeekRowText(Quarter, Row)).split(' ', Qt::SkipEmptyParts);
+                At = FindLine(Lines, Days, At + 1);
+                QVERIFY2(At >= 0, qPrintable(QString("week row %1 of quarter %2 missing or out of order: %3")
+                                                 .arg(Row)
+                                                 .arg(Quarter)
+                                                 .arg(Days.join(' '))));
+            }
+        }
+
+        // The picture fills the top half of the printable area; the calendar lies below the middle.
+        const int Dpi = 72;
+        const QImage Page = RenderPdfPage(Pdf, Dpi).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!Page.isNull());
+        QPrinter* Device = QtPrinterOf(Printer());
+        const QRectF Printable = Device->pageLayout().paintRect(QPageLayout::Point);
+        const double Scale = Dpi / 72.0;
+        const int Left = static_cast<int>(std::ceil(Printable.left() * Scale)) + 1;
+        const int Right = static_cast<int>(std::floor(Printable.right() * Scale)) - 1;
+        const int Top = static_cast<int>(std::ceil(Printable.top() * Scale)) + 1;
+        const int Middle = static_cast<int>(std::lround((Printable.top() + Printable.height() / 2) * Scale));
+        int Green = 0;
+        int All = 0;
+        for (int Y = Top; Y < Middle - 1; ++Y)
+            for (int X = Left; X < Right; ++X, ++All)
+                Green += Near(Page.pixel(X, Y), PictureColour, 40) ? 1 : 0;
+        QVERIFY2(Green == All,
+                 qPrintable(QString("%1 of %2 pixels of the top half are the picture").arg(Green).arg(All)));
+        int FirstInk = Page.height();
+        int Maroon = 0;
+        for (int Y = Middle + 1; Y < Page.height(); ++Y) {
+            for (int X = 0; X < Page.width(); ++X) {
+                const QRgb Pixel = Page.pixel(X, Y);
+                if (!Near(Pixel, Qt::white, 30))
+                    FirstInk = std::min(FirstInk, Y);
+                Maroon += Near(Pixel, QColor(128, 0, 0), 50) ? 1 : 0;
+            }
+        }
+        for (int X = Left; X < Right; ++X)
+            QVERIFY2(Near(Page.pixel(X, Middle + 1), Qt::white, 30), "the picture reaches below the middle");
+        QVERIFY2(FirstInk < Page.height(), "nothing below the middle");
+        QVERIFY(Maroon > 0);
+        QVERIFY(Page.save(ArtifactsDir() + "/printed-page-" + Paper + ".png"));
+
+        // The body's type: the day numbers' height, A6 at half of A4.
+        QList<double> Heights;
+        for (const TPdfWord& Word : PdfWords(Pdf)) {
+            bool Number = false;
+            Word.Text.toInt(&Number);
+            if (Number && Word.Text != "2024")
+                Heights.append(Word.Bottom - Word.Top);
+        }
+        QVERIFY(Heights.size() >= 365);
+        if (Paper == "A4") {
+            A4BodyHeight = Median(Heights);
+        } else if (A4BodyHeight > 0) {
+            const double Ratio = Median(Heights) / A4BodyHeight;
+            QVERIFY2(std::abs(Ratio - 0.5) < 0.05, qPrintable(QString("A6 body at %1 of A4").arg(Ratio)));
+        }
+    }
+
+    void unreadablePictureReachesNoQueue_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("missing") << "missing/kitten.bmp" << QByteArray() << "Cannot open file %1";
+        QTest::newRow("not a bitmap") << "kitten.bmp" << QByteArray("GIF89a, not a bitmap")
+                                      << "Bitmap image is not valid";
+        QTest::newRow("cut short") << "kitten.bmp" << QByteArray("BM\x36\x10") << "Stream read error";
+    }
+
+    void unreadablePictureReachesNoQueue()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, Expected);
+        QTemporaryDir Start;
+        const QString Path = Start.filePath(Name);
+        if (!Bytes.isEmpty()) {
+            QFile File(Path);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            File.write(Bytes);
+        }
+        PictureFile = Path.toStdString();
+        const QList<int> Before = JobIds();
+
+        QCOMPARE(PrintMessage(Shown), Expected.contains("%1") ? Expected.arg(Path) : Expected);
+        QCOMPARE(JobIds(), Before);
+        QVERIFY(!Printer().Printing());
+    }
+
+    void droppedJobReachesNoQueue()
+    {
+        const QList<int> Before = JobIds();
+        const QString ServerBefore = QString::fromLocal8Bit(cupsServer());
+        TPrinter& Target = Printer();
+        Target.BeginDoc();
+        Target.Canvas().StretchDraw({0, 0, Target.PageWidth(), Target.PageHeight() / 2}, Shown);
+        Target.Canvas().TextOut(0, Target.PageHeight() / 2, "half a page");
+        Target.Abort();
+
+        QVERIFY(!Target.Printing());
+        QCOMPARE(QString::fromLocal8Bit(cupsServer()), ServerBefore);
+        QTest::qWait(500);
+        QCOMPARE(JobIds(), Before);
+        QCOMPARE(OutputPdfs(), PdfsBefore);
+    }
+
+    void noQueueIsNoDefaultPrinter()
+    {
+        TPrivateCupsd Empty({"--no-queue"});
+        QVERIFY2(Empty.Started(), qPrintable(Empty.Errors));
+        UseCupsServer(Empty.Socket);
+        ResetPrinter();
+
+        QCOMPARE(PrintMessage(Shown), QString("There is no default printer currently selected"));
+        // The set-up dialog fails before it opens; a dialog that opened anyway is closed and reported.
+        bool Opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* Modal = QApplication::activeModalWidget()) {
+                Opened = true;
+                Modal->close();
+            }
+        });
+        QString Message;
+        try {
+            TQtPrinterSetupDialog().Execute();
+        } catch (const TPrinterError& Error) {
+            Message = Error.what();
+        }
+        QCOMPARE(Message, QString("There is no default printer currently selected"));
+        QVERIFY(!Opened);
+    }
+
+    void rejectingQueueIsReported()
+    {
+        TPrivateCupsd Refusing;
+        QVERIFY2(Refusing.Started(), qPrintable(Refusing.Errors));
+        UseCupsServer(Refusing.Socket);
+        QCOMPARE(RunCupsTool("cupsreject", {"CalendarPDF"}), 0);
+        ResetPrinter();
+
+        QCOMPARE(PrintMessage(Shown), QString("Destination \"CalendarPDF\" is not accepting jobs."));
+        QVERIFY(!Printer().Printing());
+        QVERIFY(JobIds().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrintOnQueue)
+#include "tst_PrintOnQueue.moc"
