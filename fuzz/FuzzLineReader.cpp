@@ -1,0 +1,75 @@
+// The line reader over any bytes, whole or failing part way: it always ends, every line is bounded
+// and free of breaks and end marks, and a failure is the file error.
+
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <ios>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Gives Bytes, then fails once Limit of them have been taken (no failure when Limit is past the end).
+class TFuzzBuf : public std::streambuf
+{
+public:
+    TFuzzBuf(const std::string& Bytes, std::size_t FailAt) : Data(Bytes), Limit(FailAt) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() != nullptr && gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (Pos >= Data.size())
+            return traits_type::eof();
+        if (Pos >= Limit)
+            throw std::ios_base::failure("read error");
+        Current = Data[Pos++];
+        setg(&Current, &Current, &Current + 1);
+        return traits_type::to_int_type(Current);
+    }
+
+private:
+    const std::string& Data;
+    std::size_t Limit;
+    std::size_t Pos = 0;
+    char Current = 0;
+};
+
+void Check(bool Condition)
+{
+    if (!Condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    // The first byte chooses where a read fails: 255 never, otherwise after that many bytes.
+    if (Size == 0)
+        return 0;
+    const std::size_t FailAt = Data[0] == 255 ? Size : Data[0];
+    const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
+
+    TFuzzBuf Source(Bytes, FailAt);
+    TTextFile File(Source);
+    std::size_t Lines = 0;
+    try {
+        while (!File.Eof()) {
+            const std::string Line = File.ReadLine();
+            Check(Line.size() <= TTextFile::MaxLineLength);
+            Check(Line.find_first_of("\r\n\x1A") == std::string::npos);
+            // Each line but an empty one at the start takes at least one byte.
+            Check(++Lines <= Bytes.size() + 1);
+        }
+    } catch (const TFileError& Error) {
+        Check(std::string(Error.what()) == "Disk read error");
+        Check(FailAt < Bytes.size());
+    }
+    return 0;
+}
