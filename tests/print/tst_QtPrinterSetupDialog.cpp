@@ -1,0 +1,157 @@
+// The printer set-up dialog over Qt's print dialog, answered by a call queued before it shows.
+
+#include "platform/Errors.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtPrinterSetupDialog.h"
+#include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs Answer on the set-up dialog once it shows, then returns what Execute returned.
+bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
+{
+    Shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!Dialog)
+            return;
+        Shown = true;
+        Answer(*Dialog);
+    });
+    return TQtPrinterSetupDialog().Execute();
+}
+
+QAbstractButton* Button(QDialog& Dialog, QDialogButtonBox::StandardButton Which)
+{
+    for (auto* Buttons : Dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* Found = Buttons->button(Which))
+            return Found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestQtPrinterSetupDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString Skip;
+    std::unique_ptr<TPrivateCupsd> Server;
+
+private slots:
+    void initTestCase()
+    {
+        Skip = RealQueueUnavailable();
+        if (!Skip.isEmpty())
+            return;
+        // A server of this test's own with two queues, so that a choice can be seen to stick.
+        Server = std::make_unique<TPrivateCupsd>();
+        QVERIFY2(Server->Started(), qPrintable(Server->Errors));
+        UseCupsServer(Server->Socket);
+        QCOMPARE(RunCupsTool("lpadmin", {"-p", "Second", "-v", "cups-pdf:/", "-E", "-P",
+                                         "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}),
+                 0);
+        PrinterFactory = MakeQtPrinter;
+    }
+
+    void init()
+    {
+        if (!Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
+        ResetPrinter();
+    }
+
+    void cleanupTestCase()
+    {
+        ResetPrinter();
+        PrinterFactory = nullptr;
+        UseCupsServer({});
+        Server.reset();
+    }
+
+    void readsAsASetUpDialog()
+    {
+        QString Title;
+        QString Ok;
+        QString Cancel;
+        QStringList PrintButtons;
+        bool Shown = false;
+        const bool Confirmed = ExecuteAnswering(
+            [&](QDialog& Dialog) {
+                Dialog.grab().save(ArtifactsDir() + "/printer-setup-dialog.png");
+                Title = Dialog.windowTitle();
+                Ok = Button(Dialog, QDialogButtonBox::Ok)->text();
+                Cancel = Button(Dialog, QDialogButtonBox::Cancel)->text();
+                for (auto* Any : Dialog.findChildren<QAbstractButton*>())
+                    if (Any->isVisible() && Any->text().remove('&').compare("Print", Qt::CaseInsensitive) == 0)
+                        PrintButtons.append(Any->objectName());
+                Button(Dialog, QDialogButtonBox::Cancel)->click();
+            },
+            Shown);
+        QVERIFY(Shown);
+        QVERIFY(!Confirmed);
+        QCOMPARE(Title, QString("Print Setup"));
+        QCOMPARE(Ok, QString("OK"));
+        QCOMPARE(Cancel, QString("Cancel"));
+        QCOMPARE(PrintButtons, QStringList());
+    }
+
+    void choiceSticksOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<bool>("Confirm");
+        QTest::addColumn<QString>("Selected");
+        QTest::newRow("confirmed") << true << "Second";
+        QTest::newRow("cancelled") << false << "CalendarPDF";
+    }
+
+    void choiceSticksOnlyWhenConfirmed()
+    {
+        QFETCH(bool, Confirm);
+        QFETCH(QString, Selected);
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
+
+        bool Shown = false;
+        bool Picked = false;
+        const bool Confirmed = ExecuteAnswering(
+            [&](QDialog& Dialog) {
+                if (auto* Printers = Dialog.findChild<QComboBox*>("printers")) {
+                    const int Index = Printers->findText("Second");
+                    Printers->setCurrentIndex(Index);
+                    Picked = Index >= 0;
+                }
+                Button(Dialog, Confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            },
+            Shown);
+        QVERIFY(Shown);
+        QVERIFY(Picked);
+        QCOMPARE(Confirmed, Confirm);
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+        // A later showing starts from the printer the object holds.
+        ExecuteAnswering(
+            [&](QDialog& Dialog) {
+                if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
+                    Picked = Printers->currentText() == Selected;
+                Button(Dialog, QDialogButtonBox::Cancel)->click();
+            },
+            Shown);
+        QVERIFY(Picked);
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+    }
+};
+
+QTEST_MAIN(TestQtPrinterSetupDialog)
+#include "tst_QtPrinterSetupDialog.moc"
