@@ -1,0 +1,72 @@
+#include "platform/qt/QtBitmapReader.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <string_view>
+
+// The pictures built into the program: each is found at its resource path, decodes, and has the size
+// and colour depth the windows rely on.
+class TestResources : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void EachPictureHasItsSizeAndDepth_data();
+    void EachPictureHasItsSizeAndDepth();
+};
+
+void TestResources::EachPictureHasItsSizeAndDepth_data()
+{
+    QTest::addColumn<QString>("Path");
+    QTest::addColumn<QSize>("Size");
+    QTest::addColumn<int>("BitCount"); // of a bitmap file; 0 for a PNG, which must have transparency
+    QTest::addColumn<bool>("Glyph");   // the bottom-left pixel is the transparent key colour
+
+    QTest::newRow("default") << ":/art/default.bmp" << QSize(800, 600) << 24 << false;
+    QTest::newRow("year") << ":/art/glyph-year.bmp" << QSize(16, 16) << 4 << true;
+    QTest::newRow("picture") << ":/art/glyph-picture.bmp" << QSize(16, 16) << 4 << true;
+    QTest::newRow("print") << ":/art/glyph-print.bmp" << QSize(16, 16) << 4 << true;
+    QTest::newRow("a4") << ":/art/glyph-a4.bmp" << QSize(16, 16) << 24 << true;
+    QTest::newRow("a6") << ":/art/glyph-a6.bmp" << QSize(16, 16) << 24 << true;
+    QTest::newRow("exit") << ":/art/glyph-exit.bmp" << QSize(16, 16) << 4 << true;
+    QTest::newRow("ok") << ":/art/glyph-ok.bmp" << QSize(36, 18) << 4 << true;
+    QTest::newRow("cancel") << ":/art/glyph-cancel.bmp" << QSize(36, 18) << 4 << true;
+    QTest::newRow("icon32bmp") << ":/art/icon-32.bmp" << QSize(32, 32) << 4 << true;
+    QTest::newRow("icon32") << ":/art/icon-32.png" << QSize(32, 32) << 0 << false;
+    QTest::newRow("icon128") << ":/art/icon-128.png" << QSize(128, 128) << 0 << false;
+    QTest::newRow("icon256") << ":/art/icon-256.png" << QSize(256, 256) << 0 << false;
+}
+
+void TestResources::EachPictureHasItsSizeAndDepth()
+{
+    QFETCH(QString, Path);
+    QFETCH(QSize, Size);
+    QFETCH(int, BitCount);
+    QFETCH(bool, Glyph);
+
+    QFile File(Path);
+    QVERIFY2(File.open(QIODevice::ReadOnly), qPrintable(Path));
+    const QByteArray Bytes = File.readAll();
+    QImage Image;
+    if (BitCount != 0) {
+        // Bitmaps go through the program's own reader; the depth is the file's, not the decoded one.
+        QVERIFY(Bytes.startsWith("BM"));
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(Bytes.at(28))), BitCount);
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(Bytes.at(14))), 40);
+        Image = DecodeQtBitmap(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())))->Image();
+    } else {
+        QVERIFY(Image.loadFromData(Bytes, "PNG"));
+        QVERIFY(Image.hasAlphaChannel());
+        QCOMPARE(qAlpha(Image.pixel(0, 0)), 0);
+    }
+    QCOMPARE(Image.size(), Size);
+    if (Glyph)
+        QCOMPARE(QColor(Image.pixel(0, Size.height() - 1)), QColor(255, 0, 255));
+    if (Path == ":/art/default.bmp")
+        QCOMPARE(Bytes.size(), 1440054);
+}
+
+QTEST_GUILESS_MAIN(TestResources)
+#include "tst_Resources.moc"
