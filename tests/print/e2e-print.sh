@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Print command from end to end: starts the program under the X server in DISPLAY, in a folder with
+# this year's holiday file and a kitten.bmp, presses Print, confirms the set-up dialog, and checks the
+# page that the private queue in CUPS_SERVER wrote: one page, the year's calendar, the picture above.
+#   e2e-print.sh PROGRAM
+# Exit status 77 means skipped (no X server, no private queue, or not root for the PDF backend).
+set -euo pipefail
+
+Program=$(realpath "$1")
+Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+Skip() { echo "SKIP: $*"; exit 77; }
+Fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
+[[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
+[[ $(id -u) -eq 0 ]] || Skip "not root: the PDF backend of the private queue writes only when it runs as root"
+for Tool in xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat; do
+    command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
+done
+
+# The Print button, in the main window's client pixels.
+PrintX=$((516 + (573 - 516) / 2))
+PrintY=$((388 + (413 - 388) / 2))
+
+Work=$(mktemp -d)
+Pid=""
+Pdf=""
+Finish()
+{
+    if [[ -n "$Pid" ]]; then
+        kill "$Pid" 2>/dev/null || true
+        wait "$Pid" 2>/dev/null || true
+    fi
+    if [[ -n "$Pdf" ]]; then
+        rm -f "$Pdf"
+    fi
+    rm -rf "$Work"
+}
+trap Finish EXIT
+
+# The folder the program starts in: this year's holidays, so that no file dialog opens, and the
+# picture file the Print command checks (the page shows the window's picture, not this one).
+Year=$(date +%Y)
+printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
+convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
+
+# Where the PDF backend writes: the "Out" setting of its configuration, ${HOME} being ours.
+Out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n1)
+Out=${Out:-'${HOME}/PDF'}
+Out=${Out//'${HOME}'/$HOME}
+
+JobsBefore=$(lpstat -W all -o | awk '{print $1}' | sort)
+
+(cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
+Pid=$!
+
+WaitFor()
+{
+    local What=$1 Seconds=$2
+    shift 2
+    local Deadline=$((SECONDS + Seconds))
+    until "$@"; do
+        ((SECONDS < Deadline)) || Fail "timed out waiting for $What; the program wrote: $(cat "$Work/program.log")"
+        sleep 0.1
+    done
+}
+MainWindow() { Main=$(xdotool search --onlyvisible --pid "$Pid" 2>/dev/null | head -n1) && [[ -n "$Main" ]]; }
+WaitFor "the main window" 20 MainWindow || true
+[[ -n "${Main:-}" ]] || Fail "no main window; the program wrote: $(cat "$Work/program.log")"
+sleep 0.5
+
+xdotool mousemove --window "$Main" "$PrintX" "$PrintY" click 1
+
+SetupDialog() { Dialog=$(xdotool search --onlyvisible --name '^Print Setup$' 2>/dev/null | head -n1) && [[ -n "$Dialog" ]]; }
+WaitFor "the printer set-up dialog" 20 SetupDialog
+sleep 0.3
+xdotool windowfocus --sync "$Dialog" key Return
+
+NewJob()
+{
+    Job=$(comm -13 <(echo "$JobsBefore") <(lpstat -W all -o | awk '{print $1}' | sort) | head -n1)
+    [[ -n "$Job" ]]
+}
+WaitFor "a job on the queue" 20 NewJob
+Id=${Job##*-}
+Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
+WaitFor "job $Job to complete" 30 Completed
+# The file appears before it is whole: wait until it ends in %%EOF and has stopped growing.
+WholePdf()
+{
+    Pdf=$(ls "$Out"/*job_"$Id".pdf 2>/dev/null | head -n1)
+    [[ -n "$Pdf" ]] || return 1
+    local Size
+    Size=$(stat -c %s "$Pdf")
+    tail -c 16 "$Pdf" | grep -q '%%EOF' && sleep 0.2 && [[ $(stat -c %s "$Pdf") == "$Size" ]]
+}
+WaitFor "the PDF of job $Job" 30 WholePdf
+
+kill -0 "$Pid" 2>/dev/null || Fail "the program ended while printing; its output: $(cat "$Work/program.log")"
+
+Pages=$(pdfinfo "$Pdf" | awk '/^Pages:/ {print $2}')
+[[ "$Pages" == 1 ]] || Fail "the page count is $Pages, not 1"
+Images=$(($(pdfimages -list "$Pdf" | wc -l) - 2))
+[[ "$Images" == 1 ]] || Fail "$Images images on the page, not 1"
+
+# The calendar of this year: its title, the month names in their order, every day number of each month.
+Text=$(pdftotext -layout "$Pdf" - | tr -s ' ')
+grep -q "Calendar for $Year" <<<"$Text" || Fail "no title 'Calendar for $Year'"
+Months=$(grep -o -w -E 'January|February|March|April|May|June|July|August|September|October|November|December' <<<"$Text" | tr '\n' ' ')
+[[ "$Months" == "January February March April May June July August September October November December " ]] ||
+    Fail "the months read: $Months"
+Numbers=$(grep -o -w -E '[0-9]{1,2}' <<<"$Text" | wc -l)
+Days=$(( $(date -d "$Year-12-31" +%j) ))
+[[ "$Numbers" == "$Days" ]] || Fail "$Numbers day numbers on the page, $Days days in $Year"
+
+# The picture over the top half, nothing of the calendar above the middle.
+pdftoppm -png -singlefile -r 50 "$Pdf" "$Work/page"
+if [[ -n "${CALENDAR_ARTIFACTS:-}" ]]; then
+    mkdir -p "$CALENDAR_ARTIFACTS"
+    cp "$Work/page.png" "$CALENDAR_ARTIFACTS/e2e-printed-page.png"
+fi
+read -r Width Height < <(convert "$Work/page.png" -format '%w %h\n' info:)
+Mean()
+{
+    convert "$Work/page.png" -crop "$1" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n' info:
+}
+# The picture is the one the window shows, the built-in one until a Picture command: its extent on the
+# page is the inked box of the top half, which must reach down to the middle.
+read -r Box < <(convert "$Work/page.png" -crop "${Width}x$((Height / 2))+0+0" +repage -format '%@\n' info:)
+[[ "$Box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || Fail "no picture in the top half"
+BoxWidth=${BASH_REMATCH[1]} BoxHeight=${BASH_REMATCH[2]} BoxTop=${BASH_REMATCH[4]}
+((BoxWidth > Width * 9 / 10 && BoxTop + BoxHeight >= Height / 2 - 2)) ||
+    Fail "the picture covers $Box of the top half of a $Width x $Height page"
+convert "$Work/page.png" -crop "$Box" +repage "$Work/printed-picture.png"
+convert "$Here/../../resources/art/default.bmp" -resize "${BoxWidth}x${BoxHeight}!" "$Work/shown-picture.png"
+Distance=$(compare -metric RMSE "$Work/printed-picture.png" "$Work/shown-picture.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
+awk -v D="$Distance" 'BEGIN { exit !(D < 0.12) }' || Fail "the printed picture differs from the shown one by $Distance"
+# Between the middle and the title (three to four lines below it) the page is blank.
+read -r R G B < <(convert "$Work/page.png" -crop "${Width}x$((Height * 25 / 1000))+0+$((Height * 505 / 1000))" +repage \
+    -format '%[fx:int(255*minima.r)] %[fx:int(255*minima.g)] %[fx:int(255*minima.b)]\n' info:)
+((R > 230 && G > 230 && B > 230)) || Fail "ink just below the middle: darkest $R $G $B"
+read -r R G B < <(Mean "$((Width * 8 / 10))x$((Height * 3 / 10))+$((Width / 10))+$((Height * 62 / 100))")
+((R < 250 || G < 250 || B < 250)) || Fail "nothing printed in the lower half"
+
+echo "PASS: job $Job printed one page with the $Year calendar below the picture"
