@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,9 +51,16 @@ struct TQtCanvas::TFontState
     bool Bold = false;
     bool FixedPitch = false;
 
-    bool Stale = true;
-    QFont Built;
-    std::optional<QFontMetrics> Metrics;
+    // Qt's fonts built so far on this canvas's device, kept because a drawing switches between a few
+    // (bold and plain, two sizes) and a font built afresh must look its face up again. Current points
+    // into it, or is null when a setting changed since.
+    struct TBuilt
+    {
+        QFont Font;
+        QFontMetrics Metrics;
+    };
+    std::vector<std::unique_ptr<TBuilt>> Cache;
+    const TBuilt* Current = nullptr;
 };
 
 TQtCanvas::TQtCanvas() : Font(std::make_unique<TFontState>()) {}
@@ -130,16 +137,32 @@ QFont TQtCanvas::CurrentFont() const
 
 void TQtCanvas::FontChanged()
 {
-    Font->Stale = true;
+    Font->Current = nullptr;
+}
+
+void TQtCanvas::DeviceChanged()
+{
+    Font->Current = nullptr;
+    Font->Cache.clear();
 }
 
 void TQtCanvas::EnsureFont()
 {
-    if (!Font->Stale)
+    if (Font->Current)
         return;
-    Font->Built = CurrentFont();
-    Font->Metrics.emplace(Font->Built, &Device());
-    Font->Stale = false;
+    QFont Wanted = CurrentFont();
+    for (const auto& Built : Font->Cache)
+        if (Built->Font == Wanted) {
+            Font->Current = Built.get();
+            return;
+        }
+    // A handful of entries at most: the face is set once, and sizes and weights are few.
+    constexpr std::size_t CacheLimit = 16;
+    if (Font->Cache.size() == CacheLimit)
+        Font->Cache.erase(Font->Cache.begin());
+    QFontMetrics Metrics(Wanted, &Device());
+    Font->Cache.push_back(std::make_unique<TFontState::TBuilt>(TFontState::TBuilt{std::move(Wanted), Metrics}));
+    Font->Current = Font->Cache.back().get();
 }
 
 void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
@@ -148,12 +171,19 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
     if (Text.empty())
         return;
     EnsureFont();
-    const QString QText = ToQString(Text);
-    const QFontMetrics& M = *Font->Metrics;
-    P.fillRect(X, Y, M.horizontalAdvance(QText), M.ascent() + M.descent(), Qt::white);
-    P.setFont(Font->Built);
-    P.setPen(ToQColor(Font->Color));
-    P.drawText(X, Y + M.ascent(), QText);
+    // In opaque mode Qt fills each text item's advance times ascent + descent with the background before
+    // the glyphs: the cell, without shaping the text a second time to measure it.
+    // Setting an unchanged font or pen still makes Qt resolve it again, so only changes are passed on.
+    if (P.backgroundMode() != Qt::OpaqueMode) {
+        P.setBackgroundMode(Qt::OpaqueMode);
+        P.setBackground(Qt::white);
+    }
+    if (!(P.font() == Font->Current->Font))
+        P.setFont(Font->Current->Font);
+    const QColor Ink = ToQColor(Font->Color);
+    if (P.pen().color() != Ink)
+        P.setPen(Ink);
+    P.drawText(X, Y + Font->Current->Metrics.ascent(), ToQString(Text));
 }
 
 int TQtCanvas::TextWidth(const std::string& Text)
@@ -163,7 +193,7 @@ int TQtCanvas::TextWidth(const std::string& Text)
     if (Text.empty())
         return 0;
     EnsureFont();
-    return Font->Metrics->horizontalAdvance(ToQString(Text));
+    return Font->Current->Metrics.horizontalAdvance(ToQString(Text));
 }
 
 void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
@@ -234,8 +264,8 @@ void TQtPrinterCanvas::Begin(QPrinter& Printer)
     Target = &Printer;
     Dpi = Printer.logicalDpiY();
     Page = std::move(NewPage);
-    // The pixel height follows the printer's resolution from now on.
-    FontChanged();
+    // The pixel height follows the printer's resolution from now on, and fonts are measured on it.
+    DeviceChanged();
 }
 
 bool TQtPrinterCanvas::End()

@@ -61,8 +61,10 @@ protected:
     virtual QPaintDevice& Device() = 0;
     // The device's vertical resolution in dots per inch.
     virtual int VerticalDpi() const = 0;
-    // Qt's font must be rebuilt when a setting changed (or the resolution did).
+    // Qt's font must be looked up again when a setting changed.
     void FontChanged();
+    // The device or its resolution changed: fonts measured before do not hold any more.
+    void DeviceChanged();
 
 private:
     struct TFontState;
