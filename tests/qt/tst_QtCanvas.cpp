@@ -135,6 +135,19 @@ void TestQtCanvas::textCellsAreOpaqueWithTheirTopAtY()
     // Spaces drawn over the text paint their cells white: a newer line covers an older one.
     Canvas.TextOut(10, 20, "    ");
     QCOMPARE(InkRows(Canvas.Image(), 0, 200).first, -1);
+
+    // On black, the white cell is exactly the text's width and ascent + descent from Y down.
+    QImage Black(1, 1, QImage::Format_RGB32);
+    Black.fill(Qt::black);
+    Canvas.StretchDraw({0, 0, 200, 60}, TQtPicture(Black));
+    Canvas.TextOut(10, 20, "    ");
+    const QImage Cell = Canvas.Image();
+    QRect White;
+    for (int y = 0; y < Cell.height(); ++y)
+        for (int x = 0; x < Cell.width(); ++x)
+            if (!IsInk(Cell.pixel(x, y)))
+                White |= QRect(x, y, 1, 1);
+    QCOMPARE(White, QRect(10, 20, Canvas.TextWidth("    "), Metrics.ascent() + Metrics.descent()));
 }
 
 void TestQtCanvas::textColour()
