@@ -13,12 +13,30 @@ TConvertError TConvertError::NotAValidYear(const std::string& Text)
     return TConvertError("'" + Text + "' is not a valid year (1 to 65535)");
 }
 
-TFileError TFileError::FileNotFound() { return TFileError("File not found"); }
-TFileError TFileError::PathNotFound() { return TFileError("Path not found"); }
-TFileError TFileError::AccessDenied() { return TFileError("File access denied"); }
-TFileError TFileError::IsAFolder() { return TFileError("Is a folder, not a file"); }
-TFileError TFileError::NotARegularFile() { return TFileError("Not a regular file"); }
-TFileError TFileError::ReadFailed() { return TFileError("Disk read error"); }
+TFileError TFileError::FileNotFound()
+{
+    return TFileError("File not found");
+}
+TFileError TFileError::PathNotFound()
+{
+    return TFileError("Path not found");
+}
+TFileError TFileError::AccessDenied()
+{
+    return TFileError("File access denied");
+}
+TFileError TFileError::IsAFolder()
+{
+    return TFileError("Is a folder, not a file");
+}
+TFileError TFileError::NotARegularFile()
+{
+    return TFileError("Not a regular file");
+}
+TFileError TFileError::ReadFailed()
+{
+    return TFileError("Disk read error");
+}
 
 TFileError TFileError::FromErrno(int Errno)
 {
@@ -39,13 +57,28 @@ TFileError TFileError::FromErrno(int Errno)
     }
 }
 
-TBitmapError TBitmapError::CannotOpen(const std::string& Path) { return TBitmapError("Cannot open file " + Path); }
-TBitmapError TBitmapError::NotValid() { return TBitmapError("Bitmap image is not valid"); }
-TBitmapError TBitmapError::StreamRead() { return TBitmapError("Stream read error"); }
+TBitmapError TBitmapError::CannotOpen(const std::string& Path)
+{
+    return TBitmapError("Cannot open file " + Path);
+}
+TBitmapError TBitmapError::NotValid()
+{
+    return TBitmapError("Bitmap image is not valid");
+}
+TBitmapError TBitmapError::StreamRead()
+{
+    return TBitmapError("Stream read error");
+}
 
 TPrinterError TPrinterError::NoDefaultPrinter()
 {
     return TPrinterError("There is no default printer currently selected");
 }
-TPrinterError TPrinterError::PrintingInProgress() { return TPrinterError("Printing in progress"); }
-TPrinterError TPrinterError::FromSystem(const std::string& Message) { return TPrinterError(Message); }
+TPrinterError TPrinterError::PrintingInProgress()
+{
+    return TPrinterError("Printing in progress");
+}
+TPrinterError TPrinterError::FromSystem(const std::string& Message)
+{
+    return TPrinterError(Message);
+}

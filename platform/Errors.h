@@ -28,12 +28,12 @@ class TFileError : public TPlatformError
 {
 public:
     using TPlatformError::TPlatformError;
-    static TFileError FileNotFound();      // "File not found"
-    static TFileError PathNotFound();      // "Path not found": a folder on the way is missing
-    static TFileError AccessDenied();      // "File access denied"
-    static TFileError IsAFolder();         // "Is a folder, not a file"
-    static TFileError NotARegularFile();   // "Not a regular file" (a FIFO, a device, a socket)
-    static TFileError ReadFailed();        // "Disk read error"
+    static TFileError FileNotFound();    // "File not found"
+    static TFileError PathNotFound();    // "Path not found": a folder on the way is missing
+    static TFileError AccessDenied();    // "File access denied"
+    static TFileError IsAFolder();       // "Is a folder, not a file"
+    static TFileError NotARegularFile(); // "Not a regular file" (a FIFO, a device, a socket)
+    static TFileError ReadFailed();      // "Disk read error"
     // The message for an errno value from open() or read(); falls back to strerror's text.
     static TFileError FromErrno(int Errno);
 };

@@ -20,6 +20,12 @@ TPrinter& Printer()
     return *Slot;
 }
 
-TPrinter* PrinterIfMade() { return PrinterSlot().get(); }
+TPrinter* PrinterIfMade()
+{
+    return PrinterSlot().get();
+}
 
-void ResetPrinter() { PrinterSlot().reset(); }
+void ResetPrinter()
+{
+    PrinterSlot().reset();
+}

@@ -20,7 +20,10 @@ TTempDir::~TTempDir()
     std::filesystem::remove_all(Root, Ignored);
 }
 
-std::string TTempDir::File(std::string_view Name) const { return (Root / Name).string(); }
+std::string TTempDir::File(std::string_view Name) const
+{
+    return (Root / Name).string();
+}
 
 std::string TTempDir::Write(std::string_view Name, std::string_view Bytes) const
 {
