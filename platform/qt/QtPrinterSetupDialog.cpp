@@ -3,10 +3,10 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtPrinter.h"
 
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <cassert>
 #include <memory>
