@@ -23,6 +23,9 @@ int TModalForm::ShowModal()
                  Available.top() + (Available.height() - height()) / 2);
         }
     }
+    // The window that was active gets the activation back when the showing ends.
+    if (QWidget* Active = QApplication::activeWindow(); Active && Active != this)
+        Owner = Active;
     QWidget* Focus = LastFocus;
     if (!Focus || !Focus->isEnabled()) {
         setFocus(Qt::OtherFocusReason);
@@ -50,6 +53,12 @@ int TModalForm::ShowModal()
 
     LastFocus = focusWidget();
     hide();
+    if (Owner && Owner->isVisible()) {
+        // At once, as the window system would: the command goes on in its own window, and a showing
+        // that follows starts from that window being active.
+        Owner->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return Result;
 }
 

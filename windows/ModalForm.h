@@ -57,6 +57,8 @@ private:
     int Result = mrNone;
     bool ShownBefore = false;
     QPointer<QWidget> LastFocus;
+    // The window that was active when a showing began.
+    QPointer<QWidget> Owner;
     QEventLoop* Loop = nullptr;
     QPushButton* PressedByEnter = nullptr;
     QPushButton* PressedByEsc = nullptr;

@@ -1,0 +1,285 @@
+// The main window: its layout's relations, start-up, the Picture and Exit commands.
+
+#include "platform/qt/QtCanvas.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/windows/WindowsState.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QWidget* Control(QWidget* Form, const char* Name)
+{
+    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
+    Q_ASSERT_X(Found, "Control", Name);
+    return Found;
+}
+
+// The columns of the panel in which Row of the surface holds anything but white.
+std::pair<int, int> InkColumns(const QImage& Surface, int Top, int Bottom, int SurfaceLeft)
+{
+    int First = Surface.width();
+    int Last = -1;
+    for (int Y = Top; Y < Bottom; ++Y)
+        for (int X = 0; X < Surface.width(); ++X)
+            if (Surface.pixel(X, Y) != qRgb(255, 255, 255)) {
+                First = std::min(First, X);
+                Last = std::max(Last, X);
+            }
+    return {First + SurfaceLeft, Last + SurfaceLeft};
+}
+
+QImage SolidImage(int Width, int Height, QColor Color)
+{
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(Color);
+    return Image;
+}
+
+} // namespace
+
+class TestTForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { State = std::make_unique<TWindowsState>(); }
+    void cleanup() { State.reset(); }
+
+    void windowIsBorderlessAndPlacedOnTheScreen()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        TForm1* Form = Form1;
+        QVERIFY(Form == State->Main.get());
+        QVERIFY(Form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(Form->size(), QSize(648, 770));
+        QCOMPARE(Control(Form, "Panel1")->geometry(), QRect(0, 0, 648, 770));
+        QCOMPARE(PaintBoxWidth, 640);
+        // The offscreen screen is lower than the window, so its top edge lies at the screen's.
+        const QRect Available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(Form->pos(), CentredPosition(Form->size(), Available));
+    }
+
+    void centredButNeverAboveOrLeftOfTheScreen_data()
+    {
+        QTest::addColumn<QRect>("Available");
+        QTest::addColumn<QPoint>("Expected");
+        QTest::newRow("large screen") << QRect(0, 0, 1280, 1024) << QPoint(316, 127);
+        QTest::newRow("second screen to the right") << QRect(1280, 40, 1920, 1040) << QPoint(1916, 175);
+        QTest::newRow("lower than the window") << QRect(0, 0, 800, 600) << QPoint(76, 0);
+        QTest::newRow("narrower than the window") << QRect(0, 0, 600, 900) << QPoint(0, 65);
+        QTest::newRow("smaller both ways, moved") << QRect(10, 20, 640, 480) << QPoint(10, 20);
+    }
+    void centredButNeverAboveOrLeftOfTheScreen()
+    {
+        QFETCH(QRect, Available);
+        QFETCH(QPoint, Expected);
+        QCOMPARE(CentredPosition(QSize(648, 770), Available), Expected);
+    }
+
+    void surfaceLiesAbovePictureAndButtonsAboveSurface()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        QWidget* Panel = Control(Form1, "Panel1");
+        // The four panel rows 381..384 belong to both; the surface wins there.
+        QCOMPARE(Panel->childAt(300, 380), Control(Form1, "Image1"));
+        QCOMPARE(Panel->childAt(300, 381), Control(Form1, "PaintBox1"));
+        QCOMPARE(Panel->childAt(300, 384), Control(Form1, "PaintBox1"));
+        for (const char* Name : {"StartButton", "GetPictureButton", "A4Btn", "A6Btn", "PrintButton", "ExitButton"}) {
+            QWidget* Button = Control(Form1, Name);
+            QCOMPARE(Button->geometry().top(), 388);
+            QCOMPARE(Panel->childAt(Button->geometry().center()), Button);
+        }
+
+        // And on screen: a red picture stops where the white surface begins.
+        Form1->Picture().Assign(TQtPicture(SolidImage(800, 600, Qt::red)));
+        const QImage Shot = Form1->grab().toImage();
+        QCOMPARE(QColor(Shot.pixel(300, 380)), QColor(Qt::red));
+        for (int Row = 381; Row <= 384; ++Row)
+            QCOMPARE(QColor(Shot.pixel(300, Row)), QColor(Qt::white));
+        Shot.save(ArtifactsDir() + "/TForm1-start.png");
+    }
+
+    void titleStandsBetweenA4AndA6()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        const QImage& Surface = Form1->PaintBoxCanvas().Image();
+        const int SurfaceLeft = Control(Form1, "PaintBox1")->x();
+        // The title is line 1, eleven pixels a line.
+        const auto [First, Last] = InkColumns(Surface, 11, 22, SurfaceLeft);
+        QVERIFY2(First <= Last, "no title drawn");
+        QVERIFY(First > Control(Form1, "A4Btn")->geometry().right());
+        QVERIFY(Last < Control(Form1, "A6Btn")->geometry().left());
+    }
+
+    void tabMovesThroughTheButtonsInOrder()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(QApplication::focusWidget(), Control(Form1, "StartButton"));
+        QStringList Visited;
+        for (int Step = 0; Step < 6; ++Step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Visited,
+                 QStringList({"ExitButton", "PrintButton", "GetPictureButton", "A6Btn", "A4Btn", "StartButton"}));
+    }
+
+    void formCreate_data()
+    {
+        QTest::addColumn<QString>("Chosen"); // the holiday dialog's answer: "" not shown, "-" cancel
+        QTest::addColumn<int>("Year");
+        QTest::addColumn<QStringList>("List");
+        QTest::addColumn<QString>("Error");
+
+        QTest::newRow("the year's file is there") << "" << 2024 << QStringList{"06/01", "24/12"} << "";
+        QTest::newRow("missing, another year's file chosen") << "hols2031.txt" << 2031 << QStringList{"02/02"} << "";
+        QTest::newRow("missing, dialog cancelled")
+            << "-" << 2024 << QStringList{"01/01", "01/05", "09/08", "25/12"} << "";
+        // The failed load leaves the empty list and today's year; everything after it still runs.
+        QTest::newRow("missing, chosen file gone")
+            << "hols2030.txt" << 2024 << QStringList{} << "Calendar: File not found";
+        QTest::newRow("missing, chosen name gives no year")
+            << "holsabcd.txt" << 2024 << QStringList{} << "Calendar: 'abcd' is not a valid integer value";
+    }
+    void formCreate()
+    {
+        QFETCH(QString, Chosen);
+        QFETCH(int, Year);
+        QFETCH(QStringList, List);
+        QFETCH(QString, Error);
+
+        if (Chosen.isEmpty())
+            State->Dir.Write("hols2024.txt", "06/01\n24/12\n");
+        State->Dir.Write("hols2031.txt", "02/02\n");
+        State->Dir.Write("holsabcd.txt", "03/03\n");
+        if (Chosen == "-")
+            State->OpenDialog->Cancel();
+        else if (!Chosen.isEmpty())
+            State->OpenDialog->ConfirmWith(State->Dir.File(Chosen.toStdString()));
+
+        State->Start();
+
+        QCOMPARE(State->OpenDialog->Runs.size(), Chosen.isEmpty() ? 0u : 1u);
+        QCOMPARE(State->Errors, Error.isEmpty() ? QStringList() : QStringList{Error});
+        const std::string Folder = State->Dir.Path().string();
+        QCOMPARE(StartDir, Folder);
+        QCOMPARE(int(CalYear), Year);
+        QStringList Loaded;
+        for (int Entry = 1; Entry <= HolidayCount; ++Entry)
+            Loaded << QString::fromStdString(Holidays[Entry]);
+        QCOMPARE(Loaded, List);
+        QCOMPARE(PaperSize, std::string("A4"));
+        QCOMPARE(PictureFile, Folder + "/kitten.bmp");
+        // The grid was built and the calendar drawn for that year and list.
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->PaintBoxCanvas().Image(), TWindowsState::FreshCalendar());
+        // Nothing is made that the start does not show.
+        QVERIFY(PrinterIfMade() == nullptr);
+    }
+
+    void startupMakesNoPrinterAndNoPictureOrSetupDialog()
+    {
+        bool Asked = false;
+        PrinterFactory = [&Asked]() -> std::unique_ptr<TPrinter> {
+            Asked = true;
+            return nullptr;
+        };
+        PictureDialogFactory = [&Asked]() -> std::unique_ptr<TOpenDialog> {
+            Asked = true;
+            return nullptr;
+        };
+        PrinterSetupDialogFactory = [&Asked]() -> std::unique_ptr<TPrinterSetupDialog> {
+            Asked = true;
+            return nullptr;
+        };
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        QVERIFY(!Asked);
+    }
+
+    void picture_data()
+    {
+        QTest::addColumn<QString>("Name");     // "" cancels the dialog
+        QTest::addColumn<QByteArray>("Bytes"); // written to Name unless empty
+        QTest::addColumn<QString>("Error");    // %1 is the full path
+
+        QTest::newRow("cancelled") << "" << QByteArray() << "";
+        QTest::newRow("file missing") << "gone.bmp" << QByteArray() << "Calendar: Cannot open file %1";
+        QTest::newRow("an icon") << "kitten.ico" << QByteArray("\0\0\1\0\1\0\20\20", 8).leftJustified(64, '\0')
+                                 << "Calendar: Bitmap image is not valid";
+        QTest::newRow("shorter than the header")
+            << "short.bmp" << QByteArray("BM\x36\0\0\0", 6) << "Calendar: Stream read error";
+    }
+    void picture()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, Error);
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        const std::string Path = Name.isEmpty() ? std::string() : State->Dir.File(Name.toStdString());
+        if (!Bytes.isEmpty())
+            State->Dir.Write(Name.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())));
+        if (Name.isEmpty())
+            State->PictureDialog->Cancel();
+        else
+            State->PictureDialog->ConfirmWith(Path);
+        State->Start();
+        const QImage Before = Form1->Picture().Image();
+        const std::string FileBefore = PictureFile;
+
+        QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
+
+        QCOMPARE(State->PictureDialog->Runs.size(), 1u);
+        QCOMPARE(State->PictureDialog->Runs[0].Title, std::string("Get Picture"));
+        QCOMPARE(State->PictureDialog->Runs[0].Filter,
+                 std::string("All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|"
+                             "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf"));
+        QCOMPARE(State->Errors, Error.isEmpty()
+                                    ? QStringList()
+                                    : QStringList{QString(Error).replace("%1", QString::fromStdString(Path))});
+        QCOMPARE(Form1->Picture().Image(), Before);
+        QCOMPARE(PictureFile, FileBefore);
+    }
+
+    void pictureReplacedAndThenPictureFile()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        const std::string Path = State->Dir.File("blue.bmp");
+        QVERIFY(SolidImage(40, 30, Qt::blue).save(QString::fromStdString(Path), "BMP"));
+        State->PictureDialog->ConfirmWith(Path);
+        State->Start();
+        const QImage Calendar = Form1->PaintBoxCanvas().Image().copy();
+
+        QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
+
+        QCOMPARE(State->Errors, QStringList());
+        QCOMPARE(PictureFile, Path);
+        QCOMPARE(Form1->Picture().Width(), 40);
+        QCOMPARE(QColor(Form1->grab().toImage().pixel(300, 200)), QColor(Qt::blue));
+        QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
+    }
+
+    void exitClosesTheMainWindow()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        QVERIFY(Form1->isVisible());
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QVERIFY(!Form1->isVisible());
+    }
+
+private:
+    std::unique_ptr<TWindowsState> State;
+};
+
+QTEST_MAIN(TestTForm1)
+#include "tst_TForm1.moc"

@@ -1,0 +1,107 @@
+// The A4 and A6 commands and the notice window.
+
+#include "tests/support/QtModal.h"
+#include "tests/windows/WindowsState.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QWidget* Control(QWidget* Form, const char* Name)
+{
+    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
+    Q_ASSERT_X(Found, "Control", Name);
+    return Found;
+}
+
+} // namespace
+
+class TestTForm3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        State = std::make_unique<TWindowsState>();
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    void cleanup() { State.reset(); }
+
+    void paperSizeAndItsNotice()
+    {
+        const QImage Calendar = Form1->PaintBoxCanvas().Image().copy();
+        struct TPress
+        {
+            const char* Button;
+            std::string Paper;
+            QString Notice;
+        };
+        for (const TPress& Press :
+             {TPress{"A6Btn", "A6", "A6 setup complete!"}, TPress{"A4Btn", "A4", "A4 setup complete!"},
+              TPress{"A6Btn", "A6", "A6 setup complete!"}}) {
+            QString Shown;
+            QString Focused;
+            int Showings = 0;
+            WhenModalShown([&](QWidget* Notice) {
+                ++Showings;
+                Shown = qobject_cast<QLabel*>(Control(Notice, "Label1"))->text();
+                Focused = QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            QTest::mouseClick(Control(Form1, Press.Button), Qt::LeftButton);
+            QCOMPARE(Showings, 1);
+            QCOMPARE(PaperSize, Press.Paper);
+            QCOMPARE(Shown, Press.Notice);
+            QCOMPARE(Focused, QString("BitBtn1"));
+            QVERIFY(!Form3->isVisible());
+        }
+        QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
+        QCOMPARE(State->Errors, QStringList());
+    }
+
+    void noticeWindowLayout()
+    {
+        QCOMPARE(Form3->windowTitle(), QString("Internal Font setting"));
+        QVERIFY(!(Form3->windowFlags() & Qt::FramelessWindowHint));
+        QCOMPARE(Control(Form3, "BitBtn1")->geometry(), QRect(40, 64, 81, 33));
+        auto* Label = qobject_cast<QLabel*>(Control(Form3, "Label1"));
+        QCOMPARE(Label->pos(), QPoint(16, 32));
+        QVERIFY(Label->font().bold());
+        QCOMPARE(Label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    }
+
+    void centredFirstThenWhereLeft()
+    {
+        const QRect Available = QGuiApplication::primaryScreen()->availableGeometry();
+        QPoint First;
+        WhenModalShown([&](QWidget* Notice) {
+            First = Notice->geometry().center();
+            Notice->move(10, 20);
+            QTest::mouseClick(Control(Notice, "BitBtn1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Control(Form1, "A4Btn"), Qt::LeftButton);
+        // Centred by its client area: the frame's margins may shift it by a few pixels.
+        QVERIFY((First - Available.center()).manhattanLength() <= 4);
+
+        QPoint Second;
+        WhenModalShown([&](QWidget* Notice) {
+            Second = Notice->pos();
+            Notice->close(); // as from its title bar
+        });
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QCOMPARE(Second, QPoint(10, 20));
+        QCOMPARE(PaperSize, std::string("A6"));
+    }
+
+private:
+    std::unique_ptr<TWindowsState> State;
+};
+
+QTEST_MAIN(TestTForm3)
+#include "tst_TForm3.moc"
