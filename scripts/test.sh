@@ -55,7 +55,7 @@ cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$Jobs"
 FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
 for Target in build/fuzz/fuzz/Fuzz*; do
-    [[ -x "$Target" ]] || continue
+    [[ -f "$Target" && -x "$Target" ]] || continue
     Name=$(basename "$Target")
     Corpus=$(mktemp -d)
     cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
