@@ -14,6 +14,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
+#include "windows/Fonts.h"
 #include "windows/Glyphs.h"
 #include "windows/RunCommand.h"
 
@@ -51,6 +52,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWind
 {
     setupUi(this);
     setFixedSize(size());
+    UseFallbackFace(this);
     Panel1->SetColor(Qt::white);
     Panel1->SetBevelWidth(2);
     Image1->SetPicture(std::make_unique<TQtPicture>(QImage(QStringLiteral(":/art/default.bmp"))));

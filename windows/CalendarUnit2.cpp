@@ -1,5 +1,6 @@
 #include "windows/CalendarUnit2.h"
 
+#include "windows/Fonts.h"
 #include "windows/Glyphs.h"
 #include "windows/RunCommand.h"
 
@@ -10,6 +11,7 @@ TForm2::TForm2(QWidget* Parent) : TModalForm(Parent, Qt::FramelessWindowHint)
     setupUi(this);
     setFixedSize(size());
     Panel1->SetBevelWidth(2);
+    UseFallbackFace(Panel1);
     SetGlyph(OKButton, QStringLiteral(":/art/glyph-ok.bmp"), 2);
     SetGlyph(CancelButton, QStringLiteral(":/art/glyph-cancel.bmp"), 2);
 

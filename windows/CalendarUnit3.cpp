@@ -1,5 +1,6 @@
 #include "windows/CalendarUnit3.h"
 
+#include "windows/Fonts.h"
 #include "windows/Glyphs.h"
 #include "windows/RunCommand.h"
 
@@ -11,6 +12,8 @@ TForm3::TForm3(QWidget* Parent) : TModalForm(Parent)
     // The client area leaves room for the usual frame: 167 x 142 from outer edge to outer edge with a
     // 4-pixel sizing border and a 19-pixel title bar.
     Panel1->SetBevelWidth(1);
+    UseFallbackFace(this);
+    UseFallbackFace(Label1);
     QPalette Blue = Label1->palette();
     Blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(Blue);

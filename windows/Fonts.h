@@ -1,0 +1,10 @@
+#pragma once
+// The forms name the faces they were designed with; where the system lacks one, a face of similar
+// widths stands in rather than whatever the font configuration picks (a cursive, say).
+
+#include <QFont>
+
+class QWidget;
+
+// Control's own font, with Fallback behind its family.
+void UseFallbackFace(QWidget* Control, const QString& Fallback = QStringLiteral("Liberation Sans"));
