@@ -5,6 +5,8 @@
 #include "platform/Convert.h"
 #include "platform/Printer.h"
 
+#include <cmath>
+
 void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas)
 {
     if (Word == "bold") {
@@ -25,6 +27,14 @@ bool IsPrinterCanvas(const TCanvas& Canvas)
     return Made != nullptr && &Canvas == &Made->Canvas();
 }
 
+// The left edge that centres a text of TextWidth on Width, truncated toward zero to a whole pixel (a text
+// wider than Width gives a negative x): the column origin and the title start on the pixel grid, and
+// with whole widths this is (Width - TextWidth) div 2.
+double Centred(int Width, double TextWidth)
+{
+    return std::trunc((Width - TextWidth) / 2);
+}
+
 } // namespace
 
 void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
@@ -32,8 +42,10 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
     std::string PendingText;
     std::int32_t LineCounter = StartLine;
     std::int32_t LineHeight = 0;
-    int ColumnOrigin = 0;
-    int CurrentX = 0;
+    // Whole pixels except on a surface that measures finer than its pixels, where the runs of a row
+    // advance by fractions (6.5 a character at ratio 2) and each still starts where the last one ended.
+    double ColumnOrigin = 0;
+    double CurrentX = 0;
     const std::string TitleText = "Calendar for " + IntToStr(CalYear);
     const std::string WeekdayLine = WeekdayHeaderLine();
 
@@ -46,16 +58,16 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
         TPrinter& Page = *PrinterIfMade();
         const bool A4 = PaperSize == "A4";
         LineHeight = -Canvas.FontHeight();
-        ColumnOrigin = (Page.PageWidth() - Canvas.TextWidth(MonthTitles[0])) / 2;
+        ColumnOrigin = Centred(Page.PageWidth(), Canvas.TextWidthF(MonthTitles[0]));
         Canvas.SetFontSize(A4 ? 14 : 10);
-        Canvas.TextOut((Page.PageWidth() - Canvas.TextWidth(TitleText)) / 2, LineCounter * LineHeight, TitleText);
+        Canvas.TextOutF(Centred(Page.PageWidth(), Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(A4 ? 10 : 5);
     } else {
         LineHeight = 11;
         ++LineCounter;
-        ColumnOrigin = (PaintBoxWidth - Canvas.TextWidth(MonthTitles[0])) / 2;
+        ColumnOrigin = Centred(PaintBoxWidth, Canvas.TextWidthF(MonthTitles[0]));
         Canvas.SetFontSize(11);
-        Canvas.TextOut((PaintBoxWidth - Canvas.TextWidth(TitleText)) / 2, LineCounter * LineHeight, TitleText);
+        Canvas.TextOutF(Centred(PaintBoxWidth, Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(8);
     }
 
@@ -66,12 +78,12 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
     // output ended. An empty run is still output (it shows nothing and advances by 0).
     auto DrawHoliday = [&](const std::string& PlainRun, std::uint8_t Day) {
         PendingText = PlainRun;
-        Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
-        CurrentX += Canvas.TextWidth(PendingText);
+        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
+        CurrentX += Canvas.TextWidthF(PendingText);
         SetTextStyle("bold", clMaroon, Canvas);
         PendingText = DayText(Day) + " ";
-        Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
-        CurrentX += Canvas.TextWidth(PendingText);
+        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
+        CurrentX += Canvas.TextWidthF(PendingText);
         SetTextStyle("normal", clBlack, Canvas);
         PendingText.clear();
     };
@@ -79,14 +91,14 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
     for (int Quarter = 0; Quarter <= 3; ++Quarter) {
         SetTextStyle("bold", clBlue, Canvas);
         ++LineCounter;
-        Canvas.TextOut(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
+        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
         ++LineCounter;
-        Canvas.TextOut(CurrentX, LineCounter * LineHeight, WeekdayLine);
+        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, WeekdayLine);
         ++LineCounter;
         SetTextStyle("normal", clBlack, Canvas);
         for (int WeekRow = 1; WeekRow <= 5; ++WeekRow) {
             PendingText = ComposeWeekRow(Quarter, WeekRow, DrawHoliday);
-            Canvas.TextOut(CurrentX, LineCounter * LineHeight, PendingText);
+            Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
             ++LineCounter;
             CurrentX = ColumnOrigin;
             PendingText.clear();

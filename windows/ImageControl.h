@@ -19,8 +19,9 @@ public:
     TQtPicture* Picture() const { return Shown.get(); }
     void SetPicture(std::unique_ptr<TQtPicture> Picture);
 
-    // The drawing surface. The first call makes a white bitmap of the control's present size; from then
-    // on the control shows that bitmap instead of its picture.
+    // The drawing surface. The first call makes a white bitmap of the control's present size, at the
+    // device pixel ratio of the control's screen; from then on the control shows that bitmap instead of
+    // its picture.
     TQtImageCanvas& Canvas();
     bool HasCanvas() const { return Surface != nullptr; }
 

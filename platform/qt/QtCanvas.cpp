@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QPointF>
 #include <QPrinter>
+#include <QRectF>
 #include <QString>
 #include <algorithm>
 #include <cassert>
@@ -151,6 +153,11 @@ void TQtCanvas::EnsureFont()
     if (Font->Current)
         return;
     QFont Wanted = CurrentFont();
+    // On a finer device the glyphs are built at its size: twice the pixels at ratio 2, not the surface's
+    // font enlarged, so that the hinting (and so every advance) is that of the device's pixel grid.
+    const qreal Scale = DeviceScale();
+    if (Scale != 1.0)
+        Wanted.setPixelSize(std::max(1, static_cast<int>(std::lround(Wanted.pixelSize() * Scale))));
     for (const auto& Built : Font->Cache)
         if (Built->Font == Wanted) {
             Font->Current = Built.get();
@@ -166,6 +173,11 @@ void TQtCanvas::EnsureFont()
 }
 
 void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    TextOutF(X, Y, Text);
+}
+
+void TQtCanvas::TextOutF(double X, int Y, const std::string& Text)
 {
     QPainter& P = Painter();
     if (Text.empty())
@@ -183,17 +195,33 @@ void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
     const QColor Ink = ToQColor(Font->Color);
     if (P.pen().color() != Ink)
         P.setPen(Ink);
-    P.drawText(X, Y + Font->Current->Metrics.ascent(), ToQString(Text));
+    // The painter works in device pixels; X is a whole device pixel whenever it was advanced by measured
+    // widths from a whole surface pixel.
+    const qreal Scale = DeviceScale();
+    P.drawText(QPointF(X * Scale, Y * Scale + Font->Current->Metrics.ascent()), ToQString(Text));
 }
 
 int TQtCanvas::TextWidth(const std::string& Text)
+{
+    if (DeviceScale() == 1.0) {
+        Device();
+        if (Text.empty())
+            return 0;
+        EnsureFont();
+        return Font->Current->Metrics.horizontalAdvance(ToQString(Text));
+    }
+    return static_cast<int>(std::lround(TextWidthF(Text)));
+}
+
+double TQtCanvas::TextWidthF(const std::string& Text)
 {
     // Resolving the device first makes a closed printer page fail here as it does for drawing.
     Device();
     if (Text.empty())
         return 0;
     EnsureFont();
-    return Font->Current->Metrics.horizontalAdvance(ToQString(Text));
+    // Whole device pixels (full hinting), so exact in a double after the division by 1, 2, 1.5 ...
+    return Font->Current->Metrics.horizontalAdvance(ToQString(Text)) / DeviceScale();
 }
 
 void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
@@ -204,7 +232,11 @@ void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
     if (!QtPicture)
         return;
     P.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    P.drawImage(QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top), QtPicture->Image());
+    // Straight from the source onto the device's pixels, however fine they are.
+    const qreal Scale = DeviceScale();
+    P.drawImage(
+        QRectF(Rect.Left * Scale, Rect.Top * Scale, (Rect.Right - Rect.Left) * Scale, (Rect.Bottom - Rect.Top) * Scale),
+        QtPicture->Image());
 }
 
 TQtImageCanvas::TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio)
@@ -236,8 +268,14 @@ void TQtImageCanvas::Clear()
 QPainter& TQtImageCanvas::Painter()
 {
     // One painter stays open across a whole drawing: opening one per text would cost more than the text.
-    if (!Active)
+    if (!Active) {
         Active = std::make_unique<QPainter>(&Surface);
+        // Qt maps logical pixels onto the bitmap's device pixels; undoing that lets the canvas place
+        // text and pictures on the device's own grid.
+        const qreal Ratio = Surface.devicePixelRatio();
+        if (Ratio != 1.0)
+            Active->scale(1.0 / Ratio, 1.0 / Ratio);
+    }
     return *Active;
 }
 
@@ -249,6 +287,11 @@ QPaintDevice& TQtImageCanvas::Device()
 int TQtImageCanvas::VerticalDpi() const
 {
     return ScreenDpi;
+}
+
+qreal TQtImageCanvas::DeviceScale() const
+{
+    return Surface.devicePixelRatio();
 }
 
 TQtPrinterCanvas::TQtPrinterCanvas() = default;

@@ -26,11 +26,17 @@ private:
 };
 
 // What both surfaces share: the font (sized from the device's vertical resolution, fully hinted so that
-// widths are whole pixels), text output with an opaque white background, measuring, stretching.
+// widths are whole device pixels), text output with an opaque white background, measuring, stretching.
 //
 // A text's cell is its measured width wide and the font's ascent + descent high, with its top at the Y
 // given to TextOut; the glyphs stand on the baseline at Y + ascent. Widths are measured on the whole text
 // with the font's own metrics, so a row drawn in runs ends where the same row drawn at once would.
+//
+// Coordinates are the surface's own pixels. Where a surface has several device pixels to each of them
+// (DeviceScale above 1), the font is built at the device's size, so glyphs are rasterised at the full
+// resolution, and it is measured there: a width is then a whole number of device pixels, which is a
+// fraction of a surface pixel (13 device pixels a character at ratio 2 are 6.5). TextWidthF and TextOutF
+// carry that fraction; TextWidth rounds it.
 class TQtCanvas : public TCanvas
 {
 public:
@@ -48,9 +54,11 @@ public:
 
     void TextOut(int X, int Y, const std::string& Text) override;
     int TextWidth(const std::string& Text) override;
+    void TextOutF(double X, int Y, const std::string& Text) override;
+    double TextWidthF(const std::string& Text) override;
     void StretchDraw(const TRect& Rect, const TPicture& Picture) override;
 
-    // The QFont as it stands now (for tests and for the family actually used).
+    // The QFont as it stands now, sized in the surface's pixels (for tests and for the family used).
     QFont CurrentFont() const;
 
 protected:
@@ -61,6 +69,8 @@ protected:
     virtual QPaintDevice& Device() = 0;
     // The device's vertical resolution in dots per inch.
     virtual int VerticalDpi() const = 0;
+    // Device pixels to one pixel of the surface's coordinates. The painter works in device pixels.
+    virtual qreal DeviceScale() const { return 1.0; }
     // Qt's font must be looked up again when a setting changed.
     void FontChanged();
     // The device or its resolution changed: fonts measured before do not hold any more.
@@ -87,10 +97,15 @@ public:
     // Paints the whole surface white.
     void Clear();
 
+    // Device pixels to one logical pixel: 1, or the ratio the surface was made with.
+    qreal DevicePixelRatio() const { return Surface.devicePixelRatio(); }
+
 protected:
+    // Opened with its coordinates in device pixels.
     QPainter& Painter() override;
     QPaintDevice& Device() override;
     int VerticalDpi() const override;
+    qreal DeviceScale() const override;
 
 private:
     QImage Surface;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -48,6 +49,7 @@ private slots:
     void textCellsAreOpaqueWithTheirTopAtY();
     void textColour();
     void stretchDrawFillsTheRectangle();
+    void highDensityWidthsAreDevicePixelsAndRunsAbut();
     void highDensitySurface();
     void printerCanvasNeedsAnOpenJob();
     void printerCanvasDrawsOnAPdfPage();
@@ -185,6 +187,40 @@ void TestQtCanvas::stretchDrawFillsTheRectangle()
     QCOMPARE(QColor(Drawn.pixel(5, 25)), QColor(Qt::white));
     QCOMPARE(QColor(Drawn.pixel(50, 65)), QColor(Qt::white));
     QCOMPARE(QColor(Drawn.pixel(50, 15)), QColor(Qt::white));
+}
+
+// At ratio 2 the font is built and measured at the bitmap's resolution: widths are whole device pixels,
+// so half pixels of the surface, and a row drawn in runs, each at the end of the one before, is the
+// same picture as the row drawn at once.
+void TestQtCanvas::highDensityWidthsAreDevicePixelsAndRunsAbut()
+{
+    const std::string Row = " 30  31                   1            1   2   3   4   5          1   2   3   4   5  ";
+    for (bool Bold : {false, true}) {
+        TQtImageCanvas Whole(640, 30, 2.0);
+        TQtImageCanvas Runs(640, 30, 2.0);
+        for (TQtImageCanvas* Canvas : {&Whole, &Runs}) {
+            Canvas->SetFontName("Courier New");
+            Canvas->SetFontBold(Bold);
+        }
+        const double Cell = Runs.TextWidthF(" ");
+        QCOMPARE(Cell * 2, std::round(Cell * 2));
+        QCOMPARE(Runs.TextWidthF(Row), Cell * static_cast<double>(Row.size()));
+        // The 8-point face at 96 dpi is 7 pixels a character on a plain surface; at twice the pixels
+        // its hinting is that of the finer grid, within a device pixel of twice 7 either way.
+        QVERIFY2(Cell >= 6.5 && Cell <= 7.5, qPrintable(QString::number(Cell)));
+
+        Whole.TextOutF(26, 10, Row);
+        double X = 26;
+        for (std::size_t From = 0; From < Row.size(); From += 5) {
+            const std::string Run = Row.substr(From, 5);
+            Runs.TextOutF(X, 10, Run);
+            X += Runs.TextWidthF(Run);
+        }
+        QCOMPARE(X, 26 + Runs.TextWidthF(Row));
+        QCOMPARE(Runs.Image(), Whole.Image());
+        // Drawn in logical coordinates: the row's ink starts on device row 20 or below.
+        QVERIFY(InkRows(Whole.Image(), 0, 1280).first >= 20);
+    }
 }
 
 void TestQtCanvas::highDensitySurface()
