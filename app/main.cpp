@@ -1,10 +1,8 @@
 // The program's start: the application object, its title, the three windows, the message loop.
 
-#include "platform/Messages.h"
 #include "windows/Startup.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -12,11 +10,7 @@ int main(int argc, char* argv[])
     int ArgumentCount = argc > 0 ? 1 : 0;
     char* Arguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication Application(ArgumentCount, Arguments);
-    // The title of the taskbar entry and the caption of the error boxes.
-    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon-32.png")));
-
-    InstallQtPlatform();
+    SetUpApplication();
     TCalendarWindows Windows;
     // Closing the main window, the only one visible outside a modal showing, ends the loop.
     return QApplication::exec();

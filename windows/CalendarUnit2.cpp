@@ -8,6 +8,11 @@
 
 TForm2::TForm2(QWidget* Parent) : TModalForm(Parent, Qt::FramelessWindowHint)
 {
+    Form2 = this;
+}
+
+void TForm2::CreateControls()
+{
     setupUi(this);
     setFixedSize(size());
     Panel1->SetBevelWidth(2);
@@ -23,8 +28,6 @@ TForm2::TForm2(QWidget* Parent) : TModalForm(Parent, Qt::FramelessWindowHint)
     SetDefaultButton(OKButton);
     SetCancelButton(CancelButton);
     yearStr->installEventFilter(this);
-
-    Form2 = this;
 }
 
 TForm2::~TForm2()
@@ -35,7 +38,8 @@ TForm2::~TForm2()
 
 QString TForm2::YearText() const
 {
-    return yearStr->text();
+    // Before the first showing the field does not exist yet, and it would be empty.
+    return ControlsMade() ? yearStr->text() : QString();
 }
 
 void TForm2::OKButtonClick()

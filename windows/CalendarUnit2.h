@@ -10,7 +10,7 @@ class TForm2 : public TModalForm, private Ui::TForm2
 {
     Q_OBJECT
 public:
-    // Lays the dialog out hidden and stores it in Form2.
+    // Makes the dialog, hidden, and stores it in Form2. Its controls are laid out at the first showing.
     explicit TForm2(QWidget* Parent = nullptr);
     ~TForm2() override;
 
@@ -30,6 +30,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // At the first showing the field takes the first focus, which is its focus entry.
     void FirstFocusEntered(QWidget* Control) override;
+    void CreateControls() override;
 };
 
 // The year dialog, stored by its constructor; nullptr before and after.

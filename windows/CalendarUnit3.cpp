@@ -8,6 +8,11 @@
 
 TForm3::TForm3(QWidget* Parent) : TModalForm(Parent)
 {
+    Form3 = this;
+}
+
+void TForm3::CreateControls()
+{
     setupUi(this);
     // The client area leaves room for the usual frame: 167 x 142 from outer edge to outer edge with a
     // 4-pixel sizing border and a 19-pixel title bar.
@@ -22,8 +27,6 @@ TForm3::TForm3(QWidget* Parent) : TModalForm(Parent)
     SetButtonResult(BitBtn1, mrOk);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     SetDefaultButton(BitBtn1);
-
-    Form3 = this;
 }
 
 TForm3::~TForm3()
@@ -34,18 +37,20 @@ TForm3::~TForm3()
 
 void TForm3::SetNoticeText(const QString& Text)
 {
+    MakeControls();
     Label1->setText(Text);
     Label1->adjustSize();
 }
 
 QString TForm3::NoticeText() const
 {
-    return Label1->text();
+    return ControlsMade() ? Label1->text() : QString();
 }
 
 void TForm3::resizeEvent(QResizeEvent* Event)
 {
-    Panel1->setGeometry(rect());
+    if (ControlsMade())
+        Panel1->setGeometry(rect());
     TModalForm::resizeEvent(Event);
 }
 

@@ -10,7 +10,7 @@ class TForm3 : public TModalForm, private Ui::TForm3
 {
     Q_OBJECT
 public:
-    // Lays the window out hidden and stores it in Form3.
+    // Makes the window, hidden, and stores it in Form3. Its controls are laid out when first needed.
     explicit TForm3(QWidget* Parent = nullptr);
     ~TForm3() override;
 
@@ -24,6 +24,7 @@ public:
 protected:
     // The panel fills the client area whatever size the user gives the window.
     void resizeEvent(QResizeEvent* Event) override;
+    void CreateControls() override;
 };
 
 // The notice window, stored by its constructor; nullptr before and after.

@@ -14,8 +14,17 @@ TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags) : QWidget(Parent,
 
 TModalForm::~TModalForm() = default;
 
+void TModalForm::MakeControls()
+{
+    if (Made)
+        return;
+    Made = true;
+    CreateControls();
+}
+
 int TModalForm::ShowModal()
 {
+    MakeControls();
     if (!ShownBefore) {
         if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
             const QRect Available = Screen->availableGeometry();

@@ -29,6 +29,11 @@ public:
     // handles events until the result is other than none. Hides the window and returns the result.
     // The first showing centres the window on the screen; later ones show it where it last stood.
     int ShowModal();
+
+    // Builds the window's controls from its form definition, once; the first showing does it, so that
+    // a window that is never shown costs the start-up nothing but its object.
+    void MakeControls();
+    bool ControlsMade() const { return Made; }
     bool ShowingModally() const { return Loop != nullptr; }
 
     int ModalResult() const { return Result; }
@@ -49,6 +54,8 @@ protected:
     // Runs at the first showing, once the first control holds the focus and before the result is set
     // to none: the place for that control's focus entry.
     virtual void FirstFocusEntered(QWidget* Control);
+    // Lays the controls out and connects them; run by MakeControls.
+    virtual void CreateControls() = 0;
 
     void keyPressEvent(QKeyEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -56,6 +63,7 @@ protected:
 private:
     int Result = mrNone;
     bool ShownBefore = false;
+    bool Made = false;
     QPointer<QWidget> LastFocus;
     // The window that was active when a showing began.
     QPointer<QWidget> Owner;

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtMessages.h"
@@ -11,6 +12,16 @@
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
+
+#include <QApplication>
+#include <QIcon>
+
+void SetUpApplication()
+{
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon-32.png")));
+    InstallQtPlatform();
+}
 
 void InstallQtPlatform()
 {

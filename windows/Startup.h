@@ -7,6 +7,10 @@ class TForm1;
 class TForm2;
 class TForm3;
 
+// The application's title "Calendar" (the taskbar entry's text and the error boxes' caption), its
+// icon, and the Qt platform behind the seams. Runs once the application object exists.
+void SetUpApplication();
+
 // Points the seams at the Qt platform: error and notice boxes, the file, picture and printer set-up
 // dialogs (each made on first use, over the main window), the printer object and the bitmap reader.
 // Today's date and the working directory keep their system defaults.

@@ -69,6 +69,9 @@ private slots:
 
     void layout()
     {
+        // Nothing of the dialog but its object is made before it is first needed.
+        QVERIFY(!Form2->ControlsMade());
+        Form2->MakeControls();
         QVERIFY(Form2->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(Form2->size(), QSize(178, 87));
         QVERIFY(!Form2->isVisible());
@@ -132,7 +135,6 @@ private slots:
         QFETCH(QList<QStringList>, Showings);
         QFETCH(QList<int>, Years);
         QFETCH(QString, Error);
-        auto* Field = qobject_cast<QLineEdit*>(Control(Form2, "yearStr"));
 
         for (qsizetype Showing = 0; Showing < Showings.size(); ++Showing) {
             const QStringList Steps = Showings[Showing];
@@ -156,7 +158,7 @@ private slots:
                 // Nothing changed, and the field keeps the refused text.
                 QCOMPARE(State->Errors, QStringList{Error});
                 QCOMPARE(Form1->PaintBoxCanvas().Image(), Before);
-                QCOMPARE(Field->text(), Error.section('\'', 1, 1));
+                QCOMPARE(Form2->YearText(), Error.section('\'', 1, 1));
             } else {
                 QCOMPARE(State->Errors, QStringList());
                 QCOMPARE(Form1->PaintBoxCanvas().Image(), TWindowsState::FreshCalendar());

@@ -67,6 +67,8 @@ private slots:
 
     void noticeWindowLayout()
     {
+        QVERIFY(!Form3->ControlsMade());
+        Form3->MakeControls();
         QCOMPARE(Form3->windowTitle(), QString("Internal Font setting"));
         QVERIFY(!(Form3->windowFlags() & Qt::FramelessWindowHint));
         QCOMPARE(Control(Form3, "BitBtn1")->geometry(), QRect(40, 64, 81, 33));
