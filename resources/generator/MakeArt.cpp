@@ -991,6 +991,33 @@ QImage Icon32Pixels()
     return Image;
 }
 
+// A glyph at twice its size for high-density screens, by the EPX rule: each pixel becomes four, and a
+// quarter takes the colour of the two neighbours it touches where those agree and the other two do not.
+// Outlines stay one colour wide and hard-edged, and a diagonal step becomes a finer staircase instead of
+// the block it would be when simply blown up. No colour is added, so a 16-colour glyph stays in the
+// palette, and the key colour stays where it was.
+QImage Doubled(const QImage& Image)
+{
+    const int W = Image.width();
+    const int H = Image.height();
+    const auto At = [&](int X, int Y) { return Image.pixel(std::clamp(X, 0, W - 1), std::clamp(Y, 0, H - 1)); };
+    QImage Out(2 * W, 2 * H, QImage::Format_RGB32);
+    for (int Y = 0; Y < H; ++Y) {
+        for (int X = 0; X < W; ++X) {
+            const QRgb P = At(X, Y);
+            const QRgb Up = At(X, Y - 1);
+            const QRgb Right = At(X + 1, Y);
+            const QRgb Left = At(X - 1, Y);
+            const QRgb Down = At(X, Y + 1);
+            Out.setPixel(2 * X, 2 * Y, Left == Up && Left != Down && Up != Right ? Up : P);
+            Out.setPixel(2 * X + 1, 2 * Y, Up == Right && Up != Left && Right != Down ? Right : P);
+            Out.setPixel(2 * X, 2 * Y + 1, Down == Left && Down != Right && Left != Up ? Left : P);
+            Out.setPixel(2 * X + 1, 2 * Y + 1, Right == Down && Right != Up && Down != Left ? Down : P);
+        }
+    }
+    return Out;
+}
+
 // The 32 x 32 icon as a 16-colour bitmap: transparent pixels take the glyphs' key colour.
 QImage OnKey(const QImage& Image)
 {
@@ -1026,6 +1053,17 @@ int main(int Argc, char** Argv)
     WriteBmp24(In(Art, "glyph-a6.bmp"), PaperGlyph(false));
     WriteBmp4(In(Art, "glyph-ok.bmp"), OkGlyph());
     WriteBmp4(In(Art, "glyph-cancel.bmp"), CancelGlyph());
+
+    // The same glyphs for a device pixel ratio of 2, in the same depths: 32 x 32, and 72 x 36 for the
+    // OK and Cancel strips.
+    WriteBmp4(In(Art, "glyph-year@2x.bmp"), Doubled(YearGlyph()));
+    WriteBmp4(In(Art, "glyph-picture@2x.bmp"), Doubled(PictureGlyph()));
+    WriteBmp4(In(Art, "glyph-print@2x.bmp"), Doubled(PrintGlyph()));
+    WriteBmp4(In(Art, "glyph-exit@2x.bmp"), Doubled(ExitGlyph()));
+    WriteBmp24(In(Art, "glyph-a4@2x.bmp"), Doubled(PaperGlyph(true)));
+    WriteBmp24(In(Art, "glyph-a6@2x.bmp"), Doubled(PaperGlyph(false)));
+    WriteBmp4(In(Art, "glyph-ok@2x.bmp"), Doubled(OkGlyph()));
+    WriteBmp4(In(Art, "glyph-cancel@2x.bmp"), Doubled(CancelGlyph()));
 
     const QImage Icon32 = Icon32Pixels();
     const QImage Icon256 = Icon(256);

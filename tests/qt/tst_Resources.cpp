@@ -33,6 +33,12 @@ void TestResources::EachPictureHasItsSizeAndDepth_data()
     QTest::newRow("exit") << ":/art/glyph-exit.bmp" << QSize(16, 16) << 4 << true;
     QTest::newRow("ok") << ":/art/glyph-ok.bmp" << QSize(36, 18) << 4 << true;
     QTest::newRow("cancel") << ":/art/glyph-cancel.bmp" << QSize(36, 18) << 4 << true;
+    for (const char* Name : {"year", "picture", "print", "exit"})
+        QTest::addRow("%s@2x", Name) << QString(":/art/glyph-%1@2x.bmp").arg(Name) << QSize(32, 32) << 4 << true;
+    for (const char* Name : {"a4", "a6"})
+        QTest::addRow("%s@2x", Name) << QString(":/art/glyph-%1@2x.bmp").arg(Name) << QSize(32, 32) << 24 << true;
+    for (const char* Name : {"ok", "cancel"})
+        QTest::addRow("%s@2x", Name) << QString(":/art/glyph-%1@2x.bmp").arg(Name) << QSize(72, 36) << 4 << true;
     QTest::newRow("icon32bmp") << ":/art/icon-32.bmp" << QSize(32, 32) << 4 << true;
     QTest::newRow("icon32") << ":/art/icon-32.png" << QSize(32, 32) << 0 << false;
     QTest::newRow("icon128") << ":/art/icon-128.png" << QSize(128, 128) << 0 << false;
