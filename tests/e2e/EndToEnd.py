@@ -121,7 +121,12 @@ def main():
     env.pop("QT_QPA_PLATFORM", None)
     calendar = subprocess.Popen([program], cwd=work, env=env)
     try:
-        window = wait_for(lambda: visible_window("Calendar"), 20, "the main window")
+        def main_window():
+            if calendar.poll() is not None:
+                raise AssertionError("the program ended at start-up with status %d" % calendar.returncode)
+            return visible_window("Calendar")
+
+        window = wait_for(main_window, 20, "the main window")
         origin = window_origin(window)
         print("main window at %d,%d, %d x %d" % origin)
         assert origin[2:] == (648, 770), "the main window is not 648 x 770"
