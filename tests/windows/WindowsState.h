@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/System.h"
+#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -46,7 +47,8 @@ public:
         PaperSize.clear();
         PaintBoxWidth = 640;
         PictureFile.clear();
-        ReadBitmapFile = nullptr;
+        // The program's own reader, as start-up sets it.
+        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
         ResetPrinter();
         PrinterFactory = nullptr;
         Form1 = nullptr;
@@ -75,6 +77,8 @@ public:
         Notice.reset();
         Main.reset();
         ResetPrinter();
+        PrinterFactory = nullptr;
+        ReadBitmapFile = nullptr;
         TodayYear = nullptr;
         CurrentDirectory = nullptr;
         ErrorBoxHandler = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QApplication>
@@ -31,6 +32,24 @@ std::pair<int, int> InkColumns(const QImage& Surface, int Top, int Bottom, int S
             }
     return {First + SurfaceLeft, Last + SurfaceLeft};
 }
+
+// A printer that only counts its jobs.
+class TCountingPrinter : public TPrinter
+{
+public:
+    explicit TCountingPrinter(QStringList& Log) : Jobs(Log) {}
+    int PageWidth() override { return 4800; }
+    int PageHeight() override { return 6800; }
+    void BeginDoc() override { Jobs << "BeginDoc"; }
+    void EndDoc() override { Jobs << "EndDoc"; }
+    void Abort() override { Jobs << "Abort"; }
+    bool Printing() const override { return false; }
+    TCanvas& Canvas() override { return Page; }
+
+private:
+    QStringList& Jobs;
+    TRecordingCanvas Page{600};
+};
 
 QImage SolidImage(int Width, int Height, QColor Color)
 {
@@ -266,6 +285,30 @@ private slots:
         QCOMPARE(Form1->Picture().Width(), 40);
         QCOMPARE(QColor(Form1->grab().toImage().pixel(300, 200)), QColor(Qt::blue));
         QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
+    }
+
+    // The printed page itself is the printing's own concern; here only the order of the steps.
+    void printAsksForThePrinterThenChecksThePicture()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        QStringList Jobs;
+        PrinterFactory = [&Jobs] { return std::make_unique<TCountingPrinter>(Jobs); };
+        State->SetupDialog->Answer(false);
+        State->SetupDialog->Answer(false);
+        State->Start();
+
+        // No kitten.bmp in the start folder yet: the set-up dialog ran, no job began.
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QCOMPARE(State->SetupDialog->Runs, 1);
+        QCOMPARE(State->Errors, QStringList{QString::fromStdString("Calendar: Cannot open file " + PictureFile)});
+        QCOMPARE(Jobs, QStringList());
+
+        // Cancelling the set-up dialog still prints.
+        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QCOMPARE(State->SetupDialog->Runs, 2);
+        QCOMPARE(Jobs, QStringList({"BeginDoc", "EndDoc"}));
+        QCOMPARE(State->Errors.size(), 1);
     }
 
     void exitClosesTheMainWindow()
