@@ -13,34 +13,6 @@
 
 namespace {
 
-// Glyph edges are anti-aliased towards white. A pixel whose darkest channel is still light is an edge
-// too faint to class (blended with white, maroon turns greyish pink before it fades) and counts as white;
-// a stronger pixel is classed by which channel stands out.
-enum class THue
-{
-    White,
-    Maroon,
-    Blue,
-    Black,
-    Other,
-};
-
-THue HueOf(QRgb Pixel)
-{
-    const int R = qRed(Pixel);
-    const int G = qGreen(Pixel);
-    const int B = qBlue(Pixel);
-    if (std::min({R, G, B}) >= 128)
-        return THue::White;
-    if (R > G + 40 && R > B + 40)
-        return THue::Maroon;
-    if (B > R + 40 && B > G + 40)
-        return THue::Blue;
-    if (std::abs(R - G) < 24 && std::abs(G - B) < 24)
-        return THue::Black;
-    return THue::Other;
-}
-
 // On the 640-pixel surface at 8 points a character is 7 pixels wide, lines are 11 pixels apart and
 // every line after the title begins at x 26.
 constexpr int Origin = 26;

@@ -1,6 +1,8 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cstdlib>
 
 QString ArtifactsDir()
 {
@@ -9,4 +11,20 @@ QString ArtifactsDir()
         Dir = QDir::currentPath();
     QDir().mkpath(Dir);
     return Dir;
+}
+
+THue HueOf(QRgb Pixel)
+{
+    const int R = qRed(Pixel);
+    const int G = qGreen(Pixel);
+    const int B = qBlue(Pixel);
+    if (std::min({R, G, B}) >= 128)
+        return THue::White;
+    if (R > G + 40 && R > B + 40)
+        return THue::Maroon;
+    if (B > R + 40 && B > G + 40)
+        return THue::Blue;
+    if (std::abs(R - G) < 24 && std::abs(G - B) < 24)
+        return THue::Black;
+    return THue::Other;
 }

@@ -71,32 +71,6 @@ TEdges MeasureEdges(const QImage& Image)
     return {Touched ? double(Partial) / Touched : 0, Blocks ? double(Mixed) / Blocks : 0};
 }
 
-// Maroon, blue and black told apart as in the screen calendar's own test; faint rims count as white.
-enum class THue
-{
-    White,
-    Maroon,
-    Blue,
-    Black,
-    Other,
-};
-
-THue HueOf(QRgb Pixel)
-{
-    const int R = qRed(Pixel);
-    const int G = qGreen(Pixel);
-    const int B = qBlue(Pixel);
-    if (std::min({R, G, B}) >= 128)
-        return THue::White;
-    if (R > G + 40 && R > B + 40)
-        return THue::Maroon;
-    if (B > R + 40 && B > G + 40)
-        return THue::Blue;
-    if (std::abs(R - G) < 24 && std::abs(G - B) < 24)
-        return THue::Black;
-    return THue::Other;
-}
-
 int CountHue(const QImage& Image, const QRect& Area, THue Hue)
 {
     int Count = 0;
