@@ -1,4 +1,5 @@
 #include "calendar/YearGrid.h"
+#include "tests/support/CoreState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@ namespace {
 class YearGridTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CalYear = 0;
-        MonthDays[2] = 28;
-        for (auto& Month : DayGrid)
-            for (auto& Row : Month)
-                for (auto& Cell : Row)
-                    Cell = 0;
-    }
+    void SetUp() override { ResetCoreState(); }
 
     static void Build(int Year)
     {

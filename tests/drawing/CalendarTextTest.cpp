@@ -1,4 +1,5 @@
 #include "drawing/CalendarText.h"
+#include "tests/support/CoreState.h"
 
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
@@ -61,18 +62,7 @@ TComposedRow Compose(int Quarter, int WeekRow)
 class CalendarTextTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CalYear = 0;
-        MonthDays[2] = 28;
-        for (auto& Month : DayGrid)
-            for (auto& Row : Month)
-                for (auto& Cell : Row)
-                    Cell = 0;
-        for (auto& Entry : Holidays)
-            Entry.clear();
-        HolidayCount = 0;
-    }
+    void SetUp() override { ResetCoreState(); }
 
     static void Build(int Year)
     {

@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/CoreState.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "windows/CalendarUnit.h"
@@ -35,18 +36,7 @@ public:
 
     TWindowsState()
     {
-        CalYear = 0;
-        MonthDays[2] = 28;
-        std::memset(DayGrid, 0, sizeof DayGrid);
-        for (std::string& Entry : Holidays)
-            Entry.clear();
-        HolidayCount = 0;
-        StartDir.clear();
-        HolidayDialog = nullptr;
-        OpenHolidayFile = nullptr;
-        PaperSize.clear();
-        PaintBoxWidth = 640;
-        PictureFile.clear();
+        ResetCoreState();
         // The program's own reader, as start-up sets it.
         ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
         ResetPrinter();
