@@ -1,0 +1,9 @@
+# One GoogleTest executable named Name from every *Test.cpp in the calling folder.
+function(calendar_add_gtests Name)
+    file(GLOB TestSources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+    if(TestSources)
+        add_executable(${Name} ${TestSources})
+        target_link_libraries(${Name} PRIVATE CalendarTestSupport GTest::gmock_main CalendarWarnings)
+        gtest_discover_tests(${Name} DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()
