@@ -82,3 +82,7 @@ TPrinterError TPrinterError::FromSystem(const std::string& Message)
 {
     return TPrinterError(Message);
 }
+TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
+{
+    return TPrinterError("The print support could not be loaded: " + Reason);
+}

@@ -57,4 +57,6 @@ public:
     static TPrinterError PrintingInProgress(); // "Printing in progress"
     // A message from the spooler or the print system, passed on unchanged.
     static TPrinterError FromSystem(const std::string& Message);
+    // "The print support could not be loaded: <Reason>"
+    static TPrinterError SupportNotLoaded(const std::string& Reason);
 };

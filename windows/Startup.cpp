@@ -7,8 +7,7 @@
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtOpenDialog.h"
-#include "platform/qt/QtPrinter.h"
-#include "platform/qt/QtPrinterSetupDialog.h"
+#include "platform/qt/QtPrintModule.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
@@ -28,8 +27,9 @@ void InstallQtPlatform()
     InstallQtMessageBoxes();
     OpenDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
     PictureDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
-    PrinterSetupDialogFactory = [] { return std::make_unique<TQtPrinterSetupDialog>(Form1); };
-    PrinterFactory = [] { return MakeQtPrinter(); };
+    // Both come from the print support module, loaded by whichever of them is called first.
+    PrinterSetupDialogFactory = [] { return PrintSupport().MakeSetupDialog(Form1); };
+    PrinterFactory = [] { return PrintSupport().MakePrinter(); };
     ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
 }
 

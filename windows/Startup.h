@@ -13,6 +13,8 @@ void SetUpApplication();
 
 // Points the seams at the Qt platform: error and notice boxes, the file, picture and printer set-up
 // dialogs (each made on first use, over the main window), the printer object and the bitmap reader.
+// The printer object and its set-up dialog come from the print support module, loaded when the first of
+// them is made; the factories throw TPrinterError::SupportNotLoaded when it cannot be loaded.
 // Today's date and the working directory keep their system defaults.
 void InstallQtPlatform();
 

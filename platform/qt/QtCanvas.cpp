@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPointF>
-#include <QPrinter>
 #include <QRectF>
 #include <QString>
 #include <algorithm>
@@ -292,55 +291,4 @@ int TQtImageCanvas::VerticalDpi() const
 qreal TQtImageCanvas::DeviceScale() const
 {
     return Surface.devicePixelRatio();
-}
-
-TQtPrinterCanvas::TQtPrinterCanvas() = default;
-TQtPrinterCanvas::~TQtPrinterCanvas() = default;
-
-void TQtPrinterCanvas::Begin(QPrinter& Printer)
-{
-    if (Active())
-        throw TPrinterError::PrintingInProgress();
-    auto NewPage = std::make_unique<QPainter>();
-    if (!NewPage->begin(&Printer))
-        throw TPrinterError::FromSystem("Printer selected is not valid");
-    Target = &Printer;
-    Dpi = Printer.logicalDpiY();
-    Page = std::move(NewPage);
-    // The pixel height follows the printer's resolution from now on, and fonts are measured on it.
-    DeviceChanged();
-}
-
-bool TQtPrinterCanvas::End()
-{
-    if (!Page)
-        return false;
-    const bool Ended = Page->end();
-    Page.reset();
-    Target = nullptr;
-    return Ended;
-}
-
-bool TQtPrinterCanvas::Active() const
-{
-    return Page != nullptr;
-}
-
-QPainter& TQtPrinterCanvas::Painter()
-{
-    if (!Page)
-        throw TPrinterError::FromSystem("Printer is not currently printing");
-    return *Page;
-}
-
-QPaintDevice& TQtPrinterCanvas::Device()
-{
-    if (!Page || !Target)
-        throw TPrinterError::FromSystem("Printer is not currently printing");
-    return *Target;
-}
-
-int TQtPrinterCanvas::VerticalDpi() const
-{
-    return Dpi;
 }

@@ -112,7 +112,8 @@ private:
     mutable std::unique_ptr<QPainter> Active;
 };
 
-// The page of an open print job.
+// The page of an open print job. Its code is part of the print support (QtPrinterCanvas.cpp), with the
+// printer object that owns it.
 class TQtPrinterCanvas : public TQtCanvas
 {
 public:

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder and checks it without installing it:
 # unpacked into a temporary root, it holds the program, its desktop entry, icon, metainfo and samples,
-# depends on what it needs, and the unpacked program starts.
+# depends on what it needs, and the unpacked program starts (and prints, given an X server and a queue).
 set -euo pipefail
 Build=$1
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 
-cmake --build "$Build" --target Calendar >/dev/null
+cmake --build "$Build" --target Calendar CalendarPrint >/dev/null
 (cd "$Build" && cpack -G DEB -B "$Work/out" >"$Work/cpack.log" 2>&1) || { cat "$Work/cpack.log"; exit 1; }
 Deb=$(ls "$Work"/out/*.deb)
 echo "package: $(basename "$Deb")"
@@ -27,9 +27,21 @@ for Want in ./usr/bin/yearcalendar \
 done
 Check grep -q '^./usr/share/yearcalendar/samples/hols20[0-9][0-9].txt$' <<<"$Files"
 
+# The print support module, where the program looks for it: its folder relative to the program's is
+# written into the program.
+Module=$(grep '^./usr/lib/\(.*/\)\?yearcalendar/calendar-print.so$' <<<"$Files" || true)
+if [[ -z "$Module" ]]; then
+    echo "FAIL: no print support module in the package"
+    Fail=1
+else
+    ModuleDir=$(dirname "${Module#./usr/}")
+    Check grep -qx "../$ModuleDir" <(strings "$Work/root/usr/bin/yearcalendar")
+fi
+
 Depends=$(dpkg-deb -f "$Deb" Depends)
 echo "Depends: $Depends"
-for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libc6; do
+# The print libraries come through the module, which the program itself does not link.
+for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6; do
     Check grep -q "$Want" <<<"$Depends"
 done
 
@@ -47,4 +59,16 @@ if [[ $Status -ne 124 ]]; then
     cat "$Work/run.log"
     Fail=1
 fi
+
+# The unpacked program prints through the module it loads from its own place in the package, where an X
+# server and the private queue are at hand (scripts/with-services.sh).
+set +e
+bash "$(dirname "${BASH_SOURCE[0]}")/../print/e2e-print.sh" "$Work/root/usr/bin/yearcalendar" >"$Work/print.log" 2>&1
+Status=$?
+set -e
+case $Status in
+    0) echo "the unpacked program printed" ;;
+    77) echo "printing not checked: $(tail -n1 "$Work/print.log")" ;;
+    *) echo "FAIL: the unpacked program did not print"; cat "$Work/print.log"; Fail=1 ;;
+esac
 exit $Fail

@@ -1,0 +1,38 @@
+#pragma once
+// The print support (the printer object, its set-up dialog and the page's canvas, over Qt Print Support
+// and CUPS) lives in a module of its own that the program loads on the first Print: starting the program
+// then maps none of the print libraries. The module uses the program's own core and platform code, which
+// the executable exports, so the seams and the printer object exist once.
+
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// What the module hands the program. Version guards against a module left from another build.
+struct TPrintSupport
+{
+    int Version;
+    std::unique_ptr<TPrinter> (*MakePrinter)();
+    std::unique_ptr<TPrinterSetupDialog> (*MakeSetupDialog)(QWidget* Parent);
+};
+
+inline constexpr int PrintSupportVersion = 1;
+
+// The module's one entry point, looked up by this name.
+inline constexpr const char* PrintSupportEntryName = "CalendarPrintSupport";
+extern "C" const TPrintSupport* CalendarPrintSupport();
+
+// The files the program loads the module from, in this order: next to the executable in ProgramDir (the
+// build tree), then the installed module's place relative to it. Only places fixed by where the program
+// itself lies: never the working folder or the environment.
+std::vector<std::string> PrintModuleCandidates(const std::string& ProgramDir);
+
+// The print support, loaded from the first of PrintModuleCandidates(the executable's folder) that exists,
+// on the first call; later calls return the same. Throws TPrinterError::SupportNotLoaded when no
+// candidate exists or the one found cannot be loaded; the next call then tries again.
+const TPrintSupport& PrintSupport();

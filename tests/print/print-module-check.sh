@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The program maps no print library at start-up; its print support module brings them, and uses the
+# program's own core rather than a copy of it.
+#   print-module-check.sh PROGRAM MODULE
+set -euo pipefail
+Program=$1
+Module=$2
+Fail=0
+
+ProgramLibraries=$(ldd "$Program")
+for Library in libQt6PrintSupport libcups; do
+    if grep -q "$Library" <<<"$ProgramLibraries"; then
+        echo "FAIL: $Program links $Library"
+        Fail=1
+    fi
+done
+ModuleLibraries=$(ldd "$Module")
+for Library in libQt6PrintSupport libcups; do
+    if ! grep -q "$Library" <<<"$ModuleLibraries"; then
+        echo "FAIL: $Module does not link $Library"
+        Fail=1
+    fi
+done
+
+# A symbol both define outright (code or data, not the weak copies of inline code and templates) would be
+# a second copy of the program's code in the module, with state of its own.
+Defined() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBR]$/ { print $3 }' | sort -u; }
+Both=$(comm -12 <(Defined "$Program") <(Defined "$Module") | grep -v -x -e _edata -e _end -e __bss_start || true)
+if [[ -n "$Both" ]]; then
+    echo "FAIL: defined in both the program and the module:"
+    c++filt <<<"$Both" | head -20
+    Fail=1
+fi
+# The module takes the printer object's slot from the program.
+Undefined=$(nm -D --undefined-only "$Module" | c++filt)
+if ! grep -q ' Printer()$' <<<"$Undefined"; then
+    echo "FAIL: $Module does not take Printer() from the program"
+    Fail=1
+fi
+exit $Fail
