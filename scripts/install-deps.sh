@@ -17,7 +17,7 @@ Test=(
     xvfb xauth xdotool x11-utils imagemagick
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev file
-    valgrind hyperfine
+    valgrind hyperfine python3 time
 )
 
 Wanted=("${Run[@]}")

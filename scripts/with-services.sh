@@ -39,6 +39,7 @@ if command -v Xvfb >/dev/null; then
     else
         echo "with-services: Xvfb did not start; see below" >&2
         cat "$Work/xvfb.log" >&2
+        exit 1
     fi
 fi
 
@@ -48,6 +49,7 @@ if [[ -x "$Root/tests/print/private-cupsd.sh" ]] && command -v cupsd >/dev/null;
         export CUPS_SERVER="$Server"
     else
         echo "with-services: the private cupsd did not start" >&2
+        exit 1
     fi
 fi
 
