@@ -49,7 +49,8 @@ if [[ -x "$Root/tests/print/private-cupsd.sh" ]] && command -v cupsd >/dev/null;
         export CUPS_SERVER="$Server"
     else
         echo "with-services: the private cupsd did not start" >&2
-        exit 1
+        # As root every print test needs it; as a user those tests skip and say why.
+        [[ $(id -u) -ne 0 ]] || exit 1
     fi
 fi
 
