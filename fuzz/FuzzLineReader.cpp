@@ -1,6 +1,7 @@
 // The line reader over any bytes, whole or failing part way: it always ends, every line is bounded
 // and free of breaks and end marks, and a failure is the file error.
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
@@ -39,12 +40,6 @@ private:
     std::size_t Pos = 0;
     char Current = 0;
 };
-
-void Check(bool Condition)
-{
-    if (!Condition)
-        std::abort();
-}
 
 } // namespace
 

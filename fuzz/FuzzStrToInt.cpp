@@ -1,6 +1,7 @@
 // The integer conversion over any text: it converts or refuses with the whole text, and what it
 // converts reads back the same from its decimal form.
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 
@@ -8,16 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Check(bool Condition)
-{
-    if (!Condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {

@@ -2,22 +2,13 @@
 // error, and never a character of the path's folders.
 
 #include "calendar/HolidayLoader.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/Errors.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Check(bool Condition)
-{
-    if (!Condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
