@@ -2,44 +2,72 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
+#include <QStandardPaths>
 #include <QThread>
+#include <QtDebug>
 
 #include <cups/cups.h>
-#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
 const QString OriginalServer = qEnvironmentVariable("CUPS_SERVER");
 
-QString RunTool(const QString& Program, const QStringList& Arguments, int* Status = nullptr)
+// A bare tool name as a path: the administration tools' folders first, then PATH.
+QString ToolPath(const QString& Program)
+{
+    if (Program.contains('/'))
+        return Program;
+    const QString Found = QStandardPaths::findExecutable(Program, {"/usr/sbin", "/usr/bin", "/sbin"});
+    return Found.isEmpty() ? QStandardPaths::findExecutable(Program) : Found;
+}
+
+QString RunTool(const QString& Program, const QStringList& Arguments, int* Status = nullptr,
+                QString* Errors = nullptr)
 {
     QProcess Tool;
-    Tool.start(Program, Arguments);
-    Tool.waitForFinished(60000);
+    Tool.start(ToolPath(Program), Arguments);
+    const bool Finished = Tool.waitForFinished(60000);
     if (Status)
-        *Status = Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
+        *Status = Finished && Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
+    if (Errors)
+        *Errors = QString::fromLocal8Bit(Tool.readAllStandardError()) + Tool.errorString();
     return QString::fromLocal8Bit(Tool.readAllStandardOutput());
 }
 
-// The backend's "Out" setting, with ${HOME} in it as the job owner's (our) home.
-QString OutputFolder()
+struct TJob
 {
-    QString Out = QDir::homePath() + "/PDF";
-    QFile Conf("/etc/cups/cups-pdf.conf");
-    if (Conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!Conf.atEnd()) {
-            const QString Line = QString::fromLocal8Bit(Conf.readLine()).trimmed();
-            if (Line.startsWith("Out ") || Line.startsWith("Out\t"))
-                Out = Line.mid(4).trimmed();
-        }
-    }
-    Out.replace("${HOME}", QDir::homePath());
-    return Out;
+    int Id = 0;
+    QString Queue;
+    ipp_jstate_t State = IPP_JSTATE_PENDING;
+};
+
+// Every job of the current server (of Queue alone when not empty) in one of the states Which selects.
+QList<TJob> Jobs(const QString& Queue, int Which)
+{
+    QList<TJob> Result;
+    cups_job_t* Found = nullptr;
+    const QByteArray Name = Queue.toLocal8Bit();
+    const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Found, Queue.isEmpty() ? nullptr : Name.constData(), 0, Which);
+    for (int I = 0; I < Count; ++I)
+        Result.append({Found[I].id, QString::fromLocal8Bit(Found[I].dest), Found[I].state});
+    cupsFreeJobs(Count, Found);
+    return Result;
+}
+
+// One attribute of queue Queue as the server reports it to cupsGetNamedDest, or an empty text.
+QString QueueAttribute(const QString& Queue, const char* Name)
+{
+    cups_dest_t* Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue.toLocal8Bit().constData(), nullptr);
+    if (!Dest)
+        return {};
+    const QString Value = QString::fromLocal8Bit(cupsGetOption(Name, Dest->num_options, Dest->options));
+    cupsFreeDests(1, Dest);
+    return Value;
 }
 
 } // namespace
@@ -48,8 +76,9 @@ QString RealQueueUnavailable()
 {
     if (OriginalServer.isEmpty())
         return "CUPS_SERVER is not set: run the tests through scripts/with-services.sh";
-    if (::geteuid() != 0)
-        return "not root: the PDF backend of the private queue writes only when it runs as root";
+    for (const char* Tool : {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"})
+        if (QStandardPaths::findExecutable(Tool).isEmpty())
+            return QString("%1 is not installed (package poppler-utils)").arg(Tool);
     return {};
 }
 
@@ -84,14 +113,58 @@ int RunCupsTool(const QString& Program, const QStringList& Arguments, QString* O
     return Status;
 }
 
-QList<int> JobIds()
+QString AddQueue(const QString& Name, const QStringList& Options)
+{
+    int Status = 0;
+    QString Errors;
+    const QString Folder =
+        RunTool(PRIVATE_CUPSD_SCRIPT,
+                QStringList{"add-queue", QString::fromLocal8Bit(cupsServer()), Name} + Options, &Status, &Errors)
+            .trimmed();
+    if (Status != 0 || Folder.isEmpty()) {
+        qWarning().noquote() << "could not add the queue" << Name << ":" << Errors;
+        return {};
+    }
+    return Folder;
+}
+
+QString CaptureFolder(const QString& Queue)
+{
+    const QString Uri = QueueAttribute(Queue, "device-uri");
+    if (!Uri.startsWith("capture:"))
+        return {};
+    QString Folder = Uri.mid(int(qstrlen("capture:")));
+    // "capture:///folder" names the same folder as "capture:/folder", as the backend reads it.
+    if (Folder.startsWith("//"))
+        Folder.remove(0, 2);
+    return Folder;
+}
+
+QStringList CapturedFiles(const QString& Queue)
+{
+    const QString Folder = CaptureFolder(Queue);
+    if (Folder.isEmpty())
+        return {};
+    QList<std::pair<int, QString>> Files;
+    const QRegularExpression Name("^job-(\\d+)$");
+    for (const QString& Entry : QDir(Folder).entryList(QDir::Files)) {
+        const auto Match = Name.match(Entry);
+        if (Match.hasMatch())
+            Files.append({Match.captured(1).toInt(), QDir(Folder).filePath(Entry)});
+    }
+    std::sort(Files.begin(), Files.end());
+    QStringList Paths;
+    for (const auto& File : Files)
+        Paths.append(File.second);
+    return Paths;
+}
+
+QList<int> JobIds(const QString& Queue)
 {
     QList<int> Ids;
-    cups_job_t* Jobs = nullptr;
-    const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    for (int I = 0; I < Count; ++I)
-        Ids.append(Jobs[I].id);
-    cupsFreeJobs(Count, Jobs);
+    for (const TJob& Job : Jobs(Queue, CUPS_WHICHJOBS_ALL))
+        Ids.append(Job.Id);
+    std::sort(Ids.begin(), Ids.end());
     return Ids;
 }
 
@@ -108,46 +181,36 @@ int NewJob(const QList<int>& Before)
     return New.front();
 }
 
-QStringList OutputPdfs()
+bool QueueIdle(const QString& Queue)
 {
-    QStringList Paths;
-    const QDir Out(OutputFolder());
-    for (const QString& Name : Out.entryList({"*.pdf"}, QDir::Files))
-        Paths.append(Out.filePath(Name));
-    return Paths;
+    // printer-state 3 is idle (4 processing, 5 stopped).
+    return QueueAttribute(Queue, "printer-state") == "3" && Jobs(Queue, CUPS_WHICHJOBS_ACTIVE).isEmpty();
 }
 
-QString WaitForJobPdf(int Id, int TimeoutMs)
+QString WaitForCapturedJob(int Id, int TimeoutMs)
 {
-    // The file appears before it is whole: wait for the job to be completed, then for the file to end
-    // in %%EOF and to stop growing.
-    const QRegularExpression Name(QString("job_%1\\.pdf$").arg(Id));
     QElapsedTimer Clock;
     Clock.start();
-    qint64 LastSize = -1;
-    while (Clock.elapsed() < TimeoutMs) {
-        bool Completed = false;
-        cups_job_t* Jobs = nullptr;
-        const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
-        for (int I = 0; I < Count; ++I)
-            Completed = Completed || Jobs[I].id == Id;
-        cupsFreeJobs(Count, Jobs);
-        if (Completed) {
-            for (const QString& Pdf : OutputPdfs()) {
-                if (!Name.match(Pdf).hasMatch())
-                    continue;
-                QFile File(Pdf);
-                const qint64 Size = File.size();
-                if (Size > 0 && Size == LastSize && File.open(QIODevice::ReadOnly)) {
-                    File.seek(std::max<qint64>(0, Size - 16));
-                    if (File.readAll().contains("%%EOF"))
-                        return Pdf;
-                }
-                LastSize = Size;
-            }
+    TJob Last;
+    do {
+        for (const TJob& Job : Jobs({}, CUPS_WHICHJOBS_ALL))
+            if (Job.Id == Id)
+                Last = Job;
+        if (Last.Id == Id && Last.State == IPP_JSTATE_COMPLETED) {
+            // The backend has ended when the job completes, and it names the file only once it is whole.
+            const QString File = QDir(CaptureFolder(Last.Queue)).filePath(QString("job-%1").arg(Id));
+            if (QFileInfo(File).isFile())
+                return File;
+            qWarning().noquote() << "job" << Id << "completed but left no file" << File;
+            return {};
         }
-        QThread::msleep(50);
-    }
+        if (Last.Id == Id && Last.State > IPP_JSTATE_PROCESSING) {
+            qWarning() << "job" << Id << "ended in state" << int(Last.State);
+            return {};
+        }
+        QThread::msleep(20);
+    } while (Clock.elapsed() < TimeoutMs);
+    qWarning() << "job" << Id << "did not complete within" << TimeoutMs << "ms; its state:" << int(Last.State);
     return {};
 }
 
@@ -156,6 +219,14 @@ int PdfPageCount(const QString& Pdf)
     const QString Info = RunTool("pdfinfo", {Pdf});
     const auto Match = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(Info);
     return Match.hasMatch() ? Match.captured(1).toInt() : -1;
+}
+
+QSizeF PdfPageSize(const QString& Pdf)
+{
+    const QString Info = RunTool("pdfinfo", {Pdf});
+    const auto Match = QRegularExpression("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts", QRegularExpression::MultilineOption)
+                           .match(Info);
+    return Match.hasMatch() ? QSizeF(Match.captured(1).toDouble(), Match.captured(2).toDouble()) : QSizeF();
 }
 
 int PdfImageCount(const QString& Pdf)

@@ -1,17 +1,32 @@
 #pragma once
-// The print tests' view of a private cupsd: starting extra servers, switching this process between them,
-// following jobs to the PDFs the PDF backend writes, and reading those PDFs back with poppler's tools.
+// The print tests' view of a private cupsd (tests/print/private-cupsd.sh): starting extra servers,
+// switching this process between them, adding queues, following jobs to the files the queues captured,
+// and reading those files back with poppler's tools.
+//
+// Every queue of a private server writes each job into a folder of its own, as the file "job-ID"; the
+// file has that name only once it is whole. A queue made with a driver (the default) runs the filter
+// chain of a PDF printer first, so the file is a PDF, possibly behind a printer-language header that
+// poppler reads past; a raw queue captures exactly the bytes submitted.
+//
+// Typical use, inside a test run through scripts/with-services.sh:
+//     const QString Folder = AddQueue("Small", {"-o", "PageSize=A5"});
+//     const QList<int> Before = JobIds();
+//     ... print to "Small" ...
+//     const QString File = WaitForCapturedJob(NewJob(Before));
+//     QCOMPARE(PdfPageCount(File), 1);
+// and to show that nothing was printed, once the command has returned:
+//     QCOMPARE(JobIds(), Before);
+//     QVERIFY(QueueIdle("Small"));
 
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
-
-// Why the real-queue tests cannot run here, or an empty text when they can: they need CUPS_SERVER (a
-// private server, see scripts/with-services.sh) and root, as the PDF backend runs only as root.
+// Why the real-queue tests cannot run here, or an empty text when they can: they need CUPS_SERVER naming
+// a private server (scripts/with-services.sh starts one) and poppler's command-line tools.
 QString RealQueueUnavailable();
 
 // A private cupsd of a test's own, stopped and removed when the object ends.
@@ -37,24 +52,42 @@ private:
 // as it was when the tests began.
 void UseCupsServer(const QString& Server);
 
-// Runs a CUPS command-line tool against the current server; returns its exit status.
+// Runs a CUPS command-line tool against the current server and returns its exit status (-1 when it
+// could not run). A bare name is looked for in /usr/sbin, /usr/bin and /sbin before PATH, since a
+// user's PATH often lacks /usr/sbin, where lpadmin and cupsreject live.
 int RunCupsTool(const QString& Program, const QStringList& Arguments, QString* Output = nullptr);
 
-// The ids of every job the current server knows, finished or not.
-QList<int> JobIds();
+// Adds queue Name, accepting and enabled, to the current (private) server. Options are private-cupsd.sh
+// add-queue's: lpadmin options ("-o", "PageSize=A5") and "--raw" for a queue without a driver. Returns
+// the folder its jobs land in, or an empty text (with a warning saying why) when it failed.
+QString AddQueue(const QString& Name, const QStringList& Options = {});
 
-// The id of the one job that is in JobIds() now and was not in Before; 0 (and a failed check) otherwise.
+// The folder queue Queue of the current server captures its jobs in, from its device URI
+// ("capture:FOLDER"); empty when there is no such queue or it captures nothing.
+QString CaptureFolder(const QString& Queue);
+
+// The captured files of queue Queue now, whole ones only, in the order of their job ids.
+QStringList CapturedFiles(const QString& Queue);
+
+// The ids of every job the current server knows, finished or not; of queue Queue alone when given.
+QList<int> JobIds(const QString& Queue = {});
+
+// The id of the one job that is in JobIds() now and was not in Before; 0 (and a warning) otherwise.
 int NewJob(const QList<int>& Before);
 
-// Waits until job Id is completed and its PDF is whole; returns the PDF's path, or an empty text after
-// TimeoutMs. The PDF lies in the PDF backend's output folder.
-QString WaitForJobPdf(int Id, int TimeoutMs = 30000);
+// True when queue Queue of the current server is idle (not processing) and holds no job that is still
+// to be done (pending, held or processing).
+bool QueueIdle(const QString& Queue);
 
-// The PDF files in the backend's output folder now.
-QStringList OutputPdfs();
+// Waits until job Id of the current server has completed, then returns the file its queue captured,
+// or an empty text (with a warning giving the job's state) after TimeoutMs or when the job ended in
+// any other way. Waits on the server's state, never for a fixed time.
+QString WaitForCapturedJob(int Id, int TimeoutMs = 30000);
 
 // Poppler's readings of a PDF.
 int PdfPageCount(const QString& Pdf);
+// The first page's size in points, as poppler reads it; an empty size when unreadable.
+QSizeF PdfPageSize(const QString& Pdf);
 int PdfImageCount(const QString& Pdf);
 // The words of each text line, in reading order (columns of spaces are not kept by the extraction).
 QList<QStringList> PdfTextLines(const QString& Pdf);

@@ -3,7 +3,7 @@
 # this year's holiday file and a kitten.bmp, presses Print, confirms the set-up dialog, and checks the
 # page that the private queue in CUPS_SERVER wrote: one page, the year's calendar, the picture above.
 #   e2e-print.sh PROGRAM
-# Exit status 77 means skipped (no X server, no private queue, or not root for the PDF backend).
+# Exit status 77 means skipped (no X server, no private queue, or a tool missing).
 set -euo pipefail
 
 Program=$(realpath "$1")
@@ -13,7 +13,6 @@ Fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
 [[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
-[[ $(id -u) -eq 0 ]] || Skip "not root: the PDF backend of the private queue writes only when it runs as root"
 for Tool in xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat; do
     command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
 done
@@ -24,15 +23,11 @@ PrintY=$((388 + (413 - 388) / 2))
 
 Work=$(mktemp -d)
 Pid=""
-Pdf=""
 Finish()
 {
     if [[ -n "$Pid" ]]; then
         kill "$Pid" 2>/dev/null || true
         wait "$Pid" 2>/dev/null || true
-    fi
-    if [[ -n "$Pdf" ]]; then
-        rm -f "$Pdf"
     fi
     rm -rf "$Work"
 }
@@ -43,11 +38,6 @@ trap Finish EXIT
 Year=$(date +%Y)
 printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
 convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
-
-# Where the PDF backend writes: the "Out" setting of its configuration, ${HOME} being ours.
-Out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n1)
-Out=${Out:-'${HOME}/PDF'}
-Out=${Out//'${HOME}'/$HOME}
 
 JobsBefore=$(lpstat -W all -o | awk '{print $1}' | sort)
 
@@ -85,16 +75,10 @@ WaitFor "a job on the queue" 20 NewJob
 Id=${Job##*-}
 Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
 WaitFor "job $Job to complete" 30 Completed
-# The file appears before it is whole: wait until it ends in %%EOF and has stopped growing.
-WholePdf()
-{
-    Pdf=$(ls "$Out"/*job_"$Id".pdf 2>/dev/null | head -n1)
-    [[ -n "$Pdf" ]] || return 1
-    local Size
-    Size=$(stat -c %s "$Pdf")
-    tail -c 16 "$Pdf" | grep -q '%%EOF' && sleep 0.2 && [[ $(stat -c %s "$Pdf") == "$Size" ]]
-}
-WaitFor "the PDF of job $Job" 30 WholePdf
+# The private queue's backend has written the job, whole, into the folder its device URI names.
+Out=$(lpstat -v "${Job%-*}" | sed -n 's/^device for [^:]*: capture:\(\/\/\)\?//p')
+Pdf="$Out/job-$Id"
+[[ -n "$Out" && -f "$Pdf" ]] || Fail "job $Job completed, but no file $Pdf"
 
 kill -0 "$Pid" 2>/dev/null || Fail "the program ended while printing; its output: $(cat "$Work/program.log")"
 

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# A spooler of the tests' own: a cupsd whose configuration, spool, logs and socket all live in one
-# folder, reached through CUPS_SERVER. The machine's printers and settings are never touched.
+# A spooler of the tests' own: a cupsd whose configuration, spool, logs, socket and backends all live in
+# one folder, reached through CUPS_SERVER. The machine's printers and settings are never touched, and it
+# runs as root and as any user alike.
 #
 #   private-cupsd.sh start DIR [--no-queue] [--queue NAME]
 #       Starts the server in DIR (made when missing) and prints the CUPS_SERVER value (its socket)
 #       on stdout once it answers. Unless --no-queue is given, adds a PDF queue (default name
-#       "CalendarPDF") and makes it the server's default.
+#       "CalendarPDF", see add-queue) and makes it the server's default.
+#   private-cupsd.sh add-queue SERVER NAME [--raw] [-o OPTION=VALUE]...
+#       Adds queue NAME, accepting and enabled, to the private server whose CUPS_SERVER value is SERVER,
+#       and prints the folder its jobs land in. The queue is a PDF printer (cups-filters' generic PDF
+#       driver), so the filter chain runs and options such as "-o PageSize=A5" apply; --raw makes a
+#       queue without a driver, whose jobs land exactly as they were submitted.
 #   private-cupsd.sh stop DIR
 #       Stops the server started in DIR. The folder itself is left for the caller to remove.
 #
-# The PDFs land where the PDF backend puts them: the "Out" folder of the system's cups-pdf.conf,
-# which is the job owner's home PDF folder. The backend runs only as root.
+# Every job of queue NAME lands as the file "job-ID" in the folder capture/NAME next to the socket,
+# written by the backend tests/print/capture-backend (device URI "capture:FOLDER"); a file has that
+# name only once it is whole.
 set -euo pipefail
 
 Usage()
 {
-    echo "usage: $0 start DIR [--no-queue] [--queue NAME] | stop DIR" >&2
+    echo "usage: $0 start DIR [--no-queue] [--queue NAME] | add-queue SERVER NAME [--raw] [-o OPTION=VALUE]... |" \
+        "stop DIR" >&2
     exit 2
 }
 
@@ -26,7 +34,70 @@ Command=$1
 Dir=$2
 shift 2
 
-Ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+Ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+# The administration tools live in /usr/sbin, which a user's PATH often lacks.
+Tool()
+{
+    local Name=$1
+    shift
+    local Path
+    for Path in "/usr/sbin/$Name" "/usr/bin/$Name" "/sbin/$Name"; do
+        if [[ -x "$Path" ]]; then
+            "$Path" "$@"
+            return
+        fi
+    done
+    Say "$Name is not installed"
+    return 127
+}
+Cupsd=/usr/sbin/cupsd
+System=/usr/lib/cups
+
+AddQueue()
+{
+    local Server=$1 Queue=$2
+    shift 2
+    local Raw=0 Options=()
+    while [[ $# -gt 0 ]]; do
+        case $1 in
+        --raw) Raw=1 ;;
+        -o)
+            [[ $# -ge 2 ]] || Usage
+            Options+=(-o "$2")
+            shift
+            ;;
+        *) Usage ;;
+        esac
+        shift
+    done
+    [[ "$Queue" =~ ^[A-Za-z0-9_-]+$ ]] || { Say "not a queue name: '$Queue'"; return 1; }
+    local Root
+    Root=$(dirname "$Server")
+    [[ -S "$Server" && -f "$Root/cupsd.conf" ]] || { Say "no private server at $Server"; return 1; }
+
+    local Out=$Root/capture/$Queue
+    mkdir -p "$Out"
+    # As root the backend runs as lp, and writes the file there.
+    if [[ $(id -u) -eq 0 ]]; then
+        chown lp:lp "$Out"
+    fi
+    chmod 0755 "$Out"
+    local Driver=()
+    if ((!Raw)); then
+        [[ -f "$Ppd" ]] || { Say "$Ppd is missing (package cups-filters)"; return 1; }
+        Driver=(-P "$Ppd")
+    fi
+    # lpadmin warns on every driver that drivers are deprecated; its words matter only when it fails.
+    local Said
+    if ! Said=$(CUPS_SERVER=$Server Tool lpadmin -p "$Queue" -v "capture:$Out" -E "${Driver[@]}" "${Options[@]}" 2>&1); then
+        echo "$Said" >&2
+        Say "could not add the queue $Queue"
+        cat "$Root/log/error_log" >&2 2>/dev/null || true
+        return 1
+    fi
+    echo "$Out"
+}
 
 Start()
 {
@@ -44,7 +115,7 @@ Start()
         shift
     done
 
-    command -v cupsd >/dev/null || { Say "cupsd is not installed"; return 1; }
+    [[ -x "$Cupsd" ]] || { Say "$Cupsd is not installed (package cups)"; return 1; }
     mkdir -p "$Dir"
     Dir=$(cd "$Dir" && pwd)
     local Home=$Dir
@@ -53,32 +124,50 @@ Start()
         return 1
     fi
 
-    # The filters run as lp and read the spool, so every folder on the way must be passable for lp.
-    # When DIR lies in a folder closed to others (a fresh mktemp folder is), the server's files go to
-    # a folder of their own under /tmp instead, which DIR records and stop removes.
+    # As root the filters and the backend run as lp and read the spool, so every folder on the way must
+    # be passable for lp. When DIR lies in a folder closed to others (a fresh mktemp folder is), the
+    # server's files go to a folder of their own under /tmp instead, which DIR records and stop removes.
     local Root=$Dir
-    if [[ $(id -u) -eq 0 ]] && ! runuser -u lp -- test -x "$Dir" 2>/dev/null; then
+    local AsRoot=0
+    [[ $(id -u) -ne 0 ]] || AsRoot=1
+    if ((AsRoot)) && ! runuser -u lp -- test -x "$Dir" 2>/dev/null; then
         Root=$(mktemp -d /tmp/calendar-cupsd.XXXXXX)
         echo "$Root" >"$Dir/server-root"
     fi
     chmod 0755 "$Root"
     Dir=$Root
-    mkdir -p "$Dir"/{spool,spool/tmp,cache,state,log,ppd}
-    chgrp lp "$Dir/spool" "$Dir/spool/tmp" "$Dir/cache" "$Dir/state" 2>/dev/null || true
+    mkdir -p "$Dir"/{spool,spool/tmp,cache,state,log,ppd,capture}
+    if ((AsRoot)); then
+        chgrp lp "$Dir/spool" "$Dir/spool/tmp" "$Dir/cache" "$Dir/state"
+    fi
     chmod 0775 "$Dir/spool/tmp" "$Dir/cache" "$Dir/state"
     chmod 0710 "$Dir/spool"
 
+    # The server's own programs: the system's filters, daemons and drivers, and one backend, ours.
+    local Bin=$Dir/server-bin
+    mkdir -p "$Bin/backend"
+    local Part
+    for Part in filter daemon cgi-bin notifier monitor driver; do
+        [[ -e "$System/$Part" ]] && ln -sfn "$System/$Part" "$Bin/$Part"
+    done
+    # A copy, not a link: as root cupsd runs only programs that root owns and no one else may change.
+    install -m 0755 "$Here/capture-backend" "$Bin/backend/capture"
+
     local Socket=$Dir/cups.sock
-    cat >"$Dir/cups-files.conf" <<EOF
-User lp
-Group lp
-SystemGroup lpadmin root
+    {
+        # cupsd drops root for its filters and backends; as a user it runs them as that user.
+        if ((AsRoot)); then
+            echo "User lp"
+            echo "Group lp"
+            echo "SystemGroup lpadmin root"
+        fi
+        cat <<EOF
 ServerRoot $Dir
 RequestRoot $Dir/spool
 TempDir $Dir/spool/tmp
 CacheDir $Dir/cache
 StateDir $Dir/state
-ServerBin /usr/lib/cups
+ServerBin $Bin
 DataDir /usr/share/cups
 AccessLog $Dir/log/access_log
 ErrorLog $Dir/log/error_log
@@ -86,6 +175,7 @@ PageLog $Dir/log/page_log
 Printcap $Dir/printcap
 FileDevice No
 EOF
+    } >"$Dir/cups-files.conf"
     cat >"$Dir/cupsd.conf" <<EOF
 Listen $Socket
 LogLevel warn
@@ -111,7 +201,7 @@ EOF
 
     # The server stays in the foreground so that its pid is ours to stop; it runs detached from the
     # caller's terminal and output so that a caller reading our stdout is not held open by it.
-    setsid cupsd -f -c "$Dir/cupsd.conf" -s "$Dir/cups-files.conf" </dev/null >"$Dir/log/cupsd.out" 2>&1 &
+    setsid "$Cupsd" -f -c "$Dir/cupsd.conf" -s "$Dir/cups-files.conf" </dev/null >"$Dir/log/cupsd.out" 2>&1 &
     echo $! >"$Home/cupsd.pid"
 
     export CUPS_SERVER=$Socket
@@ -134,11 +224,9 @@ EOF
     fi
 
     if ((WithQueue)); then
-        if ! lpadmin -p "$Queue" -v cups-pdf:/ -E -P "$Ppd" -o pdftops-renderer-default=pdftocairo >&2 ||
-            ! lpadmin -d "$Queue" >&2 ||
+        if ! AddQueue "$Socket" "$Queue" >/dev/null || ! Tool lpadmin -d "$Queue" >&2 ||
             ! lpstat -d 2>/dev/null | grep -q ": $Queue\$"; then
             Say "could not set up the queue $Queue"
-            cat "$Dir/log/error_log" >&2 2>/dev/null || true
             Dir=$Home Stop
             return 1
         fi
@@ -170,6 +258,10 @@ Stop()
 
 case $Command in
 start) Start "$@" ;;
+add-queue)
+    [[ $# -ge 1 ]] || Usage
+    AddQueue "$Dir" "$@"
+    ;;
 stop) Stop ;;
 *) Usage ;;
 esac

@@ -1,9 +1,9 @@
 // The Print command's page on a real spooler: a private cupsd with a PDF queue, read back with poppler.
+// The expected week rows come from std::chrono, not from the calendar's own composition.
 
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
-#include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
@@ -25,6 +25,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,44 @@ double Median(QList<double> Values)
     return Values.isEmpty() ? 0 : Values[Values.size() / 2];
 }
 
+// The day numbers of week row Row (1..5) of quarter Quarter (0..3) of Year, months left to right and
+// each month's days in weekday order, Sunday first. Each day's row and column come from std::chrono's
+// weekday of the first of its month; a sixth week shares the first row, in the columns that row leaves
+// empty.
+QStringList ExpectedWeekRow(int Year, int Quarter, int Row)
+{
+    using namespace std::chrono;
+    QStringList Words;
+    for (unsigned Month = unsigned(3 * Quarter + 1); Month <= unsigned(3 * Quarter + 3); ++Month) {
+        const year_month First = std::chrono::year(Year) / month(Month);
+        const int Offset = int(weekday(sys_days(First / 1)).c_encoding()); // 0..6, 0 = Sunday
+        const int Days = int(unsigned((First / last).day()));
+        QList<std::pair<int, int>> Cells; // (column, day)
+        for (int Day = 1; Day <= Days; ++Day) {
+            const int Week = (Day - 1 + Offset) / 7 + 1; // 1..6
+            if (Week == Row || (Row == 1 && Week == 6))
+                Cells.append({(Day - 1 + Offset) % 7, Day});
+        }
+        std::sort(Cells.begin(), Cells.end());
+        for (const auto& Cell : Cells)
+            Words.append(QString::number(Cell.second));
+    }
+    return Words;
+}
+
+// The median height in points of the day numbers on a printed calendar page.
+double BodyHeight(const QString& Pdf, int Year)
+{
+    QList<double> Heights;
+    for (const TPdfWord& Word : PdfWords(Pdf)) {
+        bool Number = false;
+        Word.Text.toInt(&Number);
+        if (Number && Word.Text != QString::number(Year))
+            Heights.append(Word.Bottom - Word.Top);
+    }
+    return Heights.size() >= 365 ? Median(Heights) : 0;
+}
+
 } // namespace
 
 class TestPrintOnQueue : public QObject
@@ -74,15 +113,20 @@ private:
     QTemporaryDir StartDir;
     TQtPicture Shown{QImage()};
     QString Skip;
-    QStringList PdfsBefore;
-    // The median height of the A4 page's day numbers, for comparing the A6 page's with.
-    double A4BodyHeight = 0;
 
-    void RemoveOurPdfs()
+    // Prints the page on Paper through the default queue and returns the file the queue captured, or an
+    // empty text after a failed check.
+    QString PrintPage(const QString& Paper)
     {
-        for (const QString& Pdf : OutputPdfs())
-            if (!PdfsBefore.contains(Pdf))
-                QFile::remove(Pdf);
+        PaperSize = Paper.toStdString();
+        const QList<int> Before = JobIds();
+        const QString Message = PrintMessage(Shown);
+        if (!Message.isEmpty()) {
+            qWarning().noquote() << "Print failed:" << Message;
+            return {};
+        }
+        const int Job = NewJob(Before);
+        return Job > 0 ? WaitForCapturedJob(Job) : QString();
     }
 
 private slots:
@@ -108,14 +152,12 @@ private slots:
         SetDefaultHolidays();
         PaperSize = "A4";
         PictureFile = StartDir.filePath("kitten.bmp").toStdString();
-        PdfsBefore = OutputPdfs();
     }
 
     void cleanup()
     {
         ResetPrinter();
         UseCupsServer({});
-        RemoveOurPdfs();
     }
 
     void cleanupTestCase()
@@ -131,18 +173,12 @@ private slots:
         QTest::newRow("A6") << "A6";
     }
 
+    // The paper setting chooses the type's size; the sheet is the printer's.
     void printsOnePage()
     {
         QFETCH(QString, Paper);
-        PaperSize = Paper.toStdString();
-        const QList<int> Before = JobIds();
-
-        const QString Message = PrintMessage(Shown);
-        QVERIFY2(Message.isEmpty(), qPrintable(Message));
-        const int Job = NewJob(Before);
-        QVERIFY(Job > 0);
-        const QString Pdf = WaitForJobPdf(Job);
-        QVERIFY2(!Pdf.isEmpty(), "the queue wrote no whole PDF for the job");
+        const QString Pdf = PrintPage(Paper);
+        QVERIFY2(!Pdf.isEmpty(), "the queue captured no file for the job");
 
         QCOMPARE(PdfPageCount(Pdf), 1);
         QCOMPARE(PdfImageCount(Pdf), 1);
@@ -153,8 +189,7 @@ private slots:
         QVERIFY2(At >= 0, "no title line");
         for (int Quarter = 0; Quarter < 4; ++Quarter) {
             for (int Row = 1; Row <= 5; ++Row) {
-                const QStringList Days =
-                    QString::fromStdString(WeekRowText(Quarter, Row)).split(' ', Qt::SkipEmptyParts);
+                const QStringList Days = ExpectedWeekRow(2024, Quarter, Row);
                 At = FindLine(Lines, Days, At + 1);
                 QVERIFY2(At >= 0, qPrintable(QString("week row %1 of quarter %2 missing or out of order: %3")
                                                  .arg(Row)
@@ -196,22 +231,21 @@ private slots:
         QVERIFY2(FirstInk < Page.height(), "nothing below the middle");
         QVERIFY(Maroon > 0);
         QVERIFY(Page.save(ArtifactsDir() + "/printed-page-" + Paper + ".png"));
+    }
 
-        // The body's type: the day numbers' height, A6 at half of A4.
-        QList<double> Heights;
-        for (const TPdfWord& Word : PdfWords(Pdf)) {
-            bool Number = false;
-            Word.Text.toInt(&Number);
-            if (Number && Word.Text != "2024")
-                Heights.append(Word.Bottom - Word.Top);
-        }
-        QVERIFY(Heights.size() >= 365);
-        if (Paper == "A4") {
-            A4BodyHeight = Median(Heights);
-        } else if (A4BodyHeight > 0) {
-            const double Ratio = Median(Heights) / A4BodyHeight;
-            QVERIFY2(std::abs(Ratio - 0.5) < 0.05, qPrintable(QString("A6 body at %1 of A4").arg(Ratio)));
-        }
+    // The body's type, measured as the day numbers' height on both pages: A6's is half of A4's.
+    void a6BodyIsHalfOfA4()
+    {
+        const QString A4 = PrintPage("A4");
+        QVERIFY2(!A4.isEmpty(), "the queue captured no file for the A4 job");
+        // The same printer object, as after the A6 command in the window.
+        const QString A6 = PrintPage("A6");
+        QVERIFY2(!A6.isEmpty(), "the queue captured no file for the A6 job");
+        const double A4Height = BodyHeight(A4, 2024);
+        const double A6Height = BodyHeight(A6, 2024);
+        QVERIFY2(A4Height > 0 && A6Height > 0, "fewer day numbers than days on a page");
+        const double Ratio = A6Height / A4Height;
+        QVERIFY2(std::abs(Ratio - 0.5) < 0.05, qPrintable(QString("A6 body at %1 of A4").arg(Ratio)));
     }
 
     void unreadablePictureReachesNoQueue_data()
@@ -242,12 +276,14 @@ private slots:
 
         QCOMPARE(PrintMessage(Shown), Expected.contains("%1") ? Expected.arg(Path) : Expected);
         QCOMPARE(JobIds(), Before);
+        QVERIFY(QueueIdle("CalendarPDF"));
         QVERIFY(!Printer().Printing());
     }
 
     void droppedJobReachesNoQueue()
     {
         const QList<int> Before = JobIds();
+        const QStringList FilesBefore = CapturedFiles("CalendarPDF");
         const QString ServerBefore = QString::fromLocal8Bit(cupsServer());
         TPrinter& Target = Printer();
         Target.BeginDoc();
@@ -257,9 +293,10 @@ private slots:
 
         QVERIFY(!Target.Printing());
         QCOMPARE(QString::fromLocal8Bit(cupsServer()), ServerBefore);
-        QTest::qWait(500);
+        // Abort has returned: the server would list a job submitted by now.
         QCOMPARE(JobIds(), Before);
-        QCOMPARE(OutputPdfs(), PdfsBefore);
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF"), FilesBefore);
     }
 
     void noQueueIsNoDefaultPrinter()

@@ -62,9 +62,7 @@ private slots:
         Server = std::make_unique<TPrivateCupsd>();
         QVERIFY2(Server->Started(), qPrintable(Server->Errors));
         UseCupsServer(Server->Socket);
-        QCOMPARE(RunCupsTool("lpadmin", {"-p", "Second", "-v", "cups-pdf:/", "-E", "-P",
-                                         "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}),
-                 0);
+        QVERIFY(!AddQueue("Second").isEmpty());
         PrinterFactory = MakeQtPrinter;
     }
 
