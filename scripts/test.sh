@@ -5,7 +5,8 @@
 #  3. the whole program with g++ (warnings are errors) and its test suite;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
 #  5. short, bounded runs of every fuzz target.
-# Test artefacts (screenshots, rendered pages) land in artifacts/.
+# Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
+# test that was skipped, and why, for each step that ran tests.
 set -euo pipefail
 
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,11 +18,40 @@ export CTEST_OUTPUT_ON_FAILURE=1
 export CALENDAR_ARTIFACTS="$Root/artifacts"
 mkdir -p "$CALENDAR_ARTIFACTS"
 Failed=()
+Skips=()
 
 Step() { echo; echo "==== $*"; }
 
+# RunTests LABEL BUILD [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
+# scripts/with-services.sh with --services), notes a failure as LABEL and every skipped test, with its
+# reason, under LABEL.
+RunTests()
+{
+    local Label=$1 Build=$2
+    shift 2
+    local Runner=()
+    if [[ "${1:-}" == --services ]]; then
+        Runner=("$Root/scripts/with-services.sh")
+        shift
+    fi
+    local Report="$Root/$Build/ctest-report.xml"
+    rm -f "$Report"
+    if ! "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Report" "$@"; then
+        Failed+=("$Label")
+    fi
+    if [[ ! -f "$Report" ]]; then
+        Failed+=("$Label: ctest wrote no report")
+        return
+    fi
+    local Line
+    while IFS= read -r Line; do
+        Skips+=("$Label: $Line")
+    done < <(python3 "$Root/scripts/list-skips.py" "$Report" 2>&1)
+}
+
 Step "format check"
-mapfile -t Sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' -not -path './build/*')
+mapfile -t Sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -type f -print)
 if ((${#Sources[@]})); then
     clang-format --dry-run --Werror "${Sources[@]}" || Failed+=("format")
 fi
@@ -29,7 +59,7 @@ fi
 Step "core without Qt"
 cmake --preset core >/dev/null
 cmake --build build/core -j "$Jobs"
-if ctest --test-dir build/core -j "$Jobs" --output-on-failure; then :; else Failed+=("core tests"); fi
+RunTests "core tests" build/core
 # The core and its tests must link no Qt library.
 while IFS= read -r Exe; do
     if ldd "$Exe" 2>/dev/null | grep -q 'libQt6'; then
@@ -40,7 +70,7 @@ done < <(find build/core -type f -executable -name '*Tests')
 Step "full build (g++, warnings as errors) and tests"
 cmake --preset ci >/dev/null
 cmake --build build/ci -j "$Jobs"
-if "$Root/scripts/with-services.sh" ctest --test-dir build/ci -j "$Jobs" --output-on-failure --timeout 600; then :; else Failed+=("tests"); fi
+RunTests "tests" build/ci --services --timeout 600
 
 Step "sanitizer build (clang, ASan + UBSan) and tests"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
@@ -48,7 +78,7 @@ export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake --preset asan >/dev/null
 cmake --build build/asan -j "$Jobs"
-if "$Root/scripts/with-services.sh" ctest --test-dir build/asan -j "$Jobs" --output-on-failure --timeout 900; then :; else Failed+=("sanitizer tests"); fi
+RunTests "sanitizer tests" build/asan --services --timeout 900
 
 Step "fuzzing (short runs)"
 cmake --preset fuzz >/dev/null
@@ -69,6 +99,11 @@ for Target in build/fuzz/fuzz/Fuzz*; do
     rm -rf "$Corpus"
 done
 
+echo
+echo "Skipped tests (${#Skips[@]}):"
+for Skip in "${Skips[@]}"; do
+    echo "  $Skip"
+done
 echo
 if ((${#Failed[@]})); then
     echo "FAILED: ${Failed[*]}"

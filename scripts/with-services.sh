@@ -2,7 +2,9 @@
 # Runs a command with the services the tests need, and stops them afterwards:
 #  - an X server of its own (Xvfb) on a free display, in DISPLAY;
 #  - a private cupsd with a PDF queue (tests/print/private-cupsd.sh), in CUPS_SERVER.
-# Nothing of the machine's own printers, settings or display is touched.
+# Nothing of the machine's own printers, settings or display is touched. A service that is installed
+# but does not start fails the run; one that is not installed is left out, and CALENDAR_MISSING_SPOOLER
+# says why, for the print tests' skip reasons.
 #   scripts/with-services.sh COMMAND [ARG...]
 set -uo pipefail
 
@@ -43,14 +45,17 @@ if command -v Xvfb >/dev/null; then
     fi
 fi
 
-# The private spooler, where the print tests have set it up.
-if [[ -x "$Root/tests/print/private-cupsd.sh" ]] && command -v cupsd >/dev/null; then
-    if Server=$("$Root/tests/print/private-cupsd.sh" start "$Work/cups"); then
+# The private spooler, where the print tests have set it up. cupsd lives in /usr/sbin, which a user's
+# PATH often lacks.
+if [[ -x "$Root/tests/print/private-cupsd.sh" ]]; then
+    if [[ ! -x /usr/sbin/cupsd ]]; then
+        export CALENDAR_MISSING_SPOOLER="/usr/sbin/cupsd is not installed (package cups)"
+        echo "with-services: $CALENDAR_MISSING_SPOOLER; the print tests will skip" >&2
+    elif Server=$("$Root/tests/print/private-cupsd.sh" start "$Work/cups"); then
         export CUPS_SERVER="$Server"
     else
         echo "with-services: the private cupsd did not start" >&2
-        # As root every print test needs it; as a user those tests skip and say why.
-        [[ $(id -u) -ne 0 ]] || exit 1
+        exit 1
     fi
 fi
 

@@ -13,6 +13,7 @@ Deb=$(ls "$Work"/out/*.deb)
 echo "package: $(basename "$Deb")"
 
 Fail=0
+Skipped=0
 Check() { if ! "$@"; then echo "FAIL: $*"; Fail=1; fi; }
 
 dpkg-deb -x "$Deb" "$Work/root"
@@ -68,7 +69,11 @@ Status=$?
 set -e
 case $Status in
     0) echo "the unpacked program printed" ;;
-    77) echo "printing not checked: $(tail -n1 "$Work/print.log")" ;;
+    77) echo "SKIP: the unpacked program's printing not checked: $(tail -n1 "$Work/print.log" | sed 's/^SKIP: //')"; Skipped=1 ;;
     *) echo "FAIL: the unpacked program did not print"; cat "$Work/print.log"; Fail=1 ;;
 esac
+# Everything else checked, printing skipped: the test shows as skipped (status 77), not as passed.
+if ((!Fail && Skipped)); then
+    exit 77
+fi
 exit $Fail

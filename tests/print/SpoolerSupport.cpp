@@ -74,6 +74,8 @@ QString QueueAttribute(const QString& Queue, const char* Name)
 
 QString RealQueueUnavailable()
 {
+    if (const QString Missing = qEnvironmentVariable("CALENDAR_MISSING_SPOOLER"); !Missing.isEmpty())
+        return Missing;
     if (OriginalServer.isEmpty())
         return "CUPS_SERVER is not set: run the tests through scripts/with-services.sh";
     for (const char* Tool : {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"})

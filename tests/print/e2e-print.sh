@@ -12,6 +12,7 @@ Skip() { echo "SKIP: $*"; exit 77; }
 Fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
+[[ -z "${CALENDAR_MISSING_SPOOLER:-}" ]] || Skip "$CALENDAR_MISSING_SPOOLER"
 [[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
 for Tool in xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat; do
     command -v "$Tool" >/dev/null || Skip "$Tool is not installed"

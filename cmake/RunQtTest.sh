@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a QTest program for ctest. QTest ends with status 0 when every function passed or skipped; a run
+# that skipped anything ends here with status 77 instead, which ctest shows as skipped. A failure stays
+# a failure whatever else was skipped.
+#   RunQtTest.sh PROGRAM [ARG...]
+set -uo pipefail
+Log=$(mktemp)
+trap 'rm -f "$Log"' EXIT
+"$@" 2>&1 | tee "$Log"
+Status=${PIPESTATUS[0]}
+if [[ $Status -eq 0 ]] && grep -q '^SKIP   : ' "$Log"; then
+    exit 77
+fi
+exit "$Status"
