@@ -7,6 +7,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StreamBuffers.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -262,20 +263,21 @@ TEST_F(HolidayLoaderTest, ChosenFileThatCannotBeOpenedChangesNothing)
     }
 }
 
+// Loaded by a process that is not root, since permissions do not stop root.
 TEST_F(HolidayLoaderTest, UnreadableFileChangesNothing)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from reading; ReadErrorInTheMiddleChangesNothing "
-                        "covers a file that cannot be read";
     GiveEarlierList();
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n");
+    std::filesystem::permissions(Dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
     std::filesystem::permissions(Path, std::filesystem::perms::none);
 
     // The probe fails like for a missing file, so the dialog comes; the same file chosen fails to open.
     Dialog.ConfirmWith(Path);
-    EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
-    ExpectEarlierState();
-    EXPECT_EQ(Dialog.Runs.size(), 1u);
+    RunUnprivileged([&] {
+        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
+        ExpectEarlierState();
+        EXPECT_EQ(Dialog.Runs.size(), 1u);
+    });
 }
 
 TEST_F(HolidayLoaderTest, ReadErrorInTheMiddleChangesNothing)

@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 #include "tests/support/StreamBuffers.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,16 +142,17 @@ TEST(TextFileTest, OpenFailuresNameTheCause)
     }
 }
 
+// Read by a process that is not root, since permissions do not stop root.
 TEST(TextFileTest, DeniedFileIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from reading; read failures are covered by "
-                        "ReadFailureInTheMiddleRaisesAfterTheLinesBeforeIt";
     TTempDir Dir;
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n");
+    std::filesystem::permissions(Dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
     std::filesystem::permissions(Path, std::filesystem::perms::none);
-    EXPECT_FALSE(TTextFile::CanOpenForReading(Path));
-    EXPECT_THAT([&] { TTextFile File(Path); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
+    RunUnprivileged([&] {
+        EXPECT_FALSE(TTextFile::CanOpenForReading(Path));
+        EXPECT_THAT([&] { TTextFile File(Path); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
+    });
 }
 
 } // namespace

@@ -26,8 +26,7 @@ QString ToolPath(const QString& Program)
     return Found.isEmpty() ? QStandardPaths::findExecutable(Program) : Found;
 }
 
-QString RunTool(const QString& Program, const QStringList& Arguments, int* Status = nullptr,
-                QString* Errors = nullptr)
+QString RunTool(const QString& Program, const QStringList& Arguments, int* Status = nullptr, QString* Errors = nullptr)
 {
     QProcess Tool;
     Tool.start(ToolPath(Program), Arguments);
@@ -120,8 +119,8 @@ QString AddQueue(const QString& Name, const QStringList& Options)
     int Status = 0;
     QString Errors;
     const QString Folder =
-        RunTool(PRIVATE_CUPSD_SCRIPT,
-                QStringList{"add-queue", QString::fromLocal8Bit(cupsServer()), Name} + Options, &Status, &Errors)
+        RunTool(PRIVATE_CUPSD_SCRIPT, QStringList{"add-queue", QString::fromLocal8Bit(cupsServer()), Name} + Options,
+                &Status, &Errors)
             .trimmed();
     if (Status != 0 || Folder.isEmpty()) {
         qWarning().noquote() << "could not add the queue" << Name << ":" << Errors;
@@ -226,8 +225,8 @@ int PdfPageCount(const QString& Pdf)
 QSizeF PdfPageSize(const QString& Pdf)
 {
     const QString Info = RunTool("pdfinfo", {Pdf});
-    const auto Match = QRegularExpression("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts", QRegularExpression::MultilineOption)
-                           .match(Info);
+    const auto Match =
+        QRegularExpression("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts", QRegularExpression::MultilineOption).match(Info);
     return Match.hasMatch() ? QSizeF(Match.captured(1).toDouble(), Match.captured(2).toDouble()) : QSizeF();
 }
 
