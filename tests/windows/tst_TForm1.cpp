@@ -1,6 +1,7 @@
 // The main window: its layout's relations, start-up, the Picture and Exit commands.
 
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/QtCalendarCheck.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/windows/WindowsState.h"
@@ -200,7 +201,8 @@ private slots:
         QCOMPARE(PictureFile, Folder + "/kitten.bmp");
         // The grid was built and the calendar drawn for that year and list.
         QVERIFY(Form1->isVisible());
-        QCOMPARE(Form1->PaintBoxCanvas().Image(), TWindowsState::FreshCalendar());
+        const QString Mismatch = CalendarSurfaceMismatch(Form1->PaintBoxCanvas().Image(), Year, List);
+        QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
         // Nothing is made that the start does not show.
         QVERIFY(PrinterIfMade() == nullptr);
     }

@@ -1,5 +1,6 @@
 // The year dialog and the Year command, driven with real keys and clicks.
 
+#include "tests/support/QtCalendarCheck.h"
 #include "tests/support/QtModal.h"
 #include "tests/windows/WindowsState.h"
 
@@ -160,8 +161,11 @@ private slots:
                 QCOMPARE(Form1->PaintBoxCanvas().Image(), Before);
                 QCOMPARE(Form2->YearText(), Error.section('\'', 1, 1));
             } else {
+                // Every year's file holds 1 January alone.
                 QCOMPARE(State->Errors, QStringList());
-                QCOMPARE(Form1->PaintBoxCanvas().Image(), TWindowsState::FreshCalendar());
+                const QString Mismatch =
+                    CalendarSurfaceMismatch(Form1->PaintBoxCanvas().Image(), Years[Showing], {"01/01"});
+                QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
             }
         }
     }
