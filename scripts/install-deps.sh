@@ -15,7 +15,7 @@ Test=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    cups cups-client cups-bsd cups-filters poppler-utils
     desktop-file-utils appstream dpkg-dev file
     valgrind hyperfine python3 time
 )
