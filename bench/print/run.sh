@@ -27,7 +27,8 @@ trap Stop EXIT
 CUPS_SERVER=$("$Root/tests/print/private-cupsd.sh" start "$Work/cups" 2>"$Work/cupsd.log") ||
     { cat "$Work/cupsd.log" >&2; exit 1; }
 export CUPS_SERVER
-cupsdisable CalendarPDF
+# cupsdisable lives in /usr/sbin, which a user's PATH often lacks.
+/usr/sbin/cupsdisable CalendarPDF
 export QT_QPA_PLATFORM=offscreen
 
 # The picture of the samples: the file the Print command checks, and the picture it draws.
