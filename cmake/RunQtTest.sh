@@ -11,4 +11,6 @@ Status=${PIPESTATUS[0]}
 if [[ $Status -eq 0 ]] && grep -q '^SKIP   : ' "$Log"; then
     exit 77
 fi
+# QTest's status counts the failures: 77 of them must not read as a skip.
+[[ $Status -ne 77 ]] || Status=1
 exit "$Status"
