@@ -12,6 +12,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtCalendarCheck.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
@@ -25,9 +26,9 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,26 +67,16 @@ double Median(QList<double> Values)
 }
 
 // The day numbers of week row Row (1..5) of quarter Quarter (0..3) of Year, months left to right and
-// each month's days in weekday order, Sunday first. Each day's row and column come from std::chrono's
-// weekday of the first of its month; a sixth week shares the first row, in the columns that row leaves
-// empty.
+// each month's days in weekday order, Sunday first, placed by std::chrono (ChronoMonthCells).
 QStringList ExpectedWeekRow(int Year, int Quarter, int Row)
 {
-    using namespace std::chrono;
     QStringList Words;
-    for (unsigned Month = unsigned(3 * Quarter + 1); Month <= unsigned(3 * Quarter + 3); ++Month) {
-        const year_month First = std::chrono::year(Year) / month(Month);
-        const int Offset = int(weekday(sys_days(First / 1)).c_encoding()); // 0..6, 0 = Sunday
-        const int Days = int(unsigned((First / last).day()));
-        QList<std::pair<int, int>> Cells; // (column, day)
-        for (int Day = 1; Day <= Days; ++Day) {
-            const int Week = (Day - 1 + Offset) / 7 + 1; // 1..6
-            if (Week == Row || (Row == 1 && Week == 6))
-                Cells.append({(Day - 1 + Offset) % 7, Day});
-        }
-        std::sort(Cells.begin(), Cells.end());
-        for (const auto& Cell : Cells)
-            Words.append(QString::number(Cell.second));
+    for (int Month = 3 * Quarter + 1; Month <= 3 * Quarter + 3; ++Month) {
+        std::vector<TDayCell> Cells = ChronoMonthCells(Year, Month);
+        std::erase_if(Cells, [Row](const TDayCell& Cell) { return Cell.Row != Row; });
+        std::sort(Cells.begin(), Cells.end(), [](const TDayCell& A, const TDayCell& B) { return A.Column < B.Column; });
+        for (const TDayCell& Cell : Cells)
+            Words.append(QString::number(Cell.Day));
     }
     return Words;
 }
@@ -115,8 +106,8 @@ private:
     QString Skip;
 
     // Prints the page on Paper through the default queue and returns the file the queue captured, or an
-    // empty text after a failed check.
-    QString PrintPage(const QString& Paper)
+    // empty text (with a warning saying why).
+    QString PrintAndCapture(const QString& Paper)
     {
         PaperSize = Paper.toStdString();
         const QList<int> Before = JobIds();
@@ -177,7 +168,7 @@ private slots:
     void printsOnePage()
     {
         QFETCH(QString, Paper);
-        const QString Pdf = PrintPage(Paper);
+        const QString Pdf = PrintAndCapture(Paper);
         QVERIFY2(!Pdf.isEmpty(), "the queue captured no file for the job");
 
         QCOMPARE(PdfPageCount(Pdf), 1);
@@ -236,10 +227,10 @@ private slots:
     // The body's type, measured as the day numbers' height on both pages: A6's is half of A4's.
     void a6BodyIsHalfOfA4()
     {
-        const QString A4 = PrintPage("A4");
+        const QString A4 = PrintAndCapture("A4");
         QVERIFY2(!A4.isEmpty(), "the queue captured no file for the A4 job");
         // The same printer object, as after the A6 command in the window.
-        const QString A6 = PrintPage("A6");
+        const QString A6 = PrintAndCapture("A6");
         QVERIFY2(!A6.isEmpty(), "the queue captured no file for the A6 job");
         const double A4Height = BodyHeight(A4, 2024);
         const double A6Height = BodyHeight(A6, 2024);

@@ -72,9 +72,22 @@ QString InkMismatch(const QImage& Image, const QRect& Area, THue Expected)
 
 } // namespace
 
-QString CalendarSurfaceMismatch(const QImage& Surface, int Year, const QStringList& Holidays)
+std::vector<TDayCell> ChronoMonthCells(int Year, int Month)
 {
     using namespace std::chrono;
+    const year_month First = std::chrono::year(Year) / month(unsigned(Month));
+    const int Offset = int(weekday(sys_days(First / 1)).c_encoding()); // 0..6, 0 = Sunday
+    const int Days = int(unsigned((First / last).day()));
+    std::vector<TDayCell> Cells;
+    for (int Day = 1; Day <= Days; ++Day) {
+        const int Week = (Day - 1 + Offset) / 7 + 1; // 1..6
+        Cells.push_back({Day, Week == 6 ? 1 : Week, (Day - 1 + Offset) % 7});
+    }
+    return Cells;
+}
+
+QString CalendarSurfaceMismatch(const QImage& Surface, int Year, const QStringList& Holidays)
+{
     std::vector<std::vector<bool>> Inked(size_t(Surface.height()), std::vector<bool>(size_t(Surface.width())));
     auto Claim = [&](const QRect& Area) {
         const QRect Inside = Area & Surface.rect();
@@ -98,21 +111,16 @@ QString CalendarSurfaceMismatch(const QImage& Surface, int Year, const QStringLi
         }
         for (int Block = 0; Block < 3; ++Block) {
             const unsigned Month = unsigned(3 * Quarter + Block + 1);
-            const year_month First = std::chrono::year(Year) / month(Month);
-            const int Offset = int(weekday(sys_days(First / 1)).c_encoding()); // 0..6, 0 = Sunday
-            const int Days = int(unsigned((First / last).day()));
-            for (int Day = 1; Day <= Days; ++Day) {
-                const int Week = (Day - 1 + Offset) / 7 + 1; // 1..6; the sixth shares the first row
-                const int Row = Week == 6 ? 1 : Week;
-                const int Column = (Day - 1 + Offset) % 7;
-                const int Line = Header + 1 + Row;
-                const int Cell = BlockWidth * Block + CellWidth * Column;
+            for (const TDayCell& Cell : ChronoMonthCells(Year, int(Month))) {
+                const int Day = Cell.Day;
+                const int Line = Header + 1 + Cell.Row;
+                const int Start = BlockWidth * Block + CellWidth * Cell.Column;
                 const QString Key = QString("%1/%2").arg(Day, 2, 10, QChar('0')).arg(Month, 2, 10, QChar('0'));
                 const THue Hue = Holidays.contains(Key) ? THue::Maroon : THue::Black;
-                const QString Where = QString("%1 (line %2, character %3)").arg(Key).arg(Line).arg(Cell);
-                if (const QString Why = InkMismatch(Surface, Chars(Line, Cell + 2, 1), Hue); !Why.isEmpty())
+                const QString Where = QString("%1 (line %2, character %3)").arg(Key).arg(Line).arg(Start);
+                if (const QString Why = InkMismatch(Surface, Chars(Line, Start + 2, 1), Hue); !Why.isEmpty())
                     return Where + ", units digit: " + Why;
-                const QRect Tens = Chars(Line, Cell + 1, 1);
+                const QRect Tens = Chars(Line, Start + 1, 1);
                 if (Day >= 10) {
                     if (const QString Why = InkMismatch(Surface, Tens, Hue); !Why.isEmpty())
                         return Where + ", tens digit: " + Why;
@@ -120,7 +128,7 @@ QString CalendarSurfaceMismatch(const QImage& Surface, int Year, const QStringLi
                            Count[THue::White] != Tens.width() * Tens.height()) {
                     return Where + ": ink in the tens place of a one-digit day";
                 }
-                Claim(Chars(Line, Cell, CellWidth));
+                Claim(Chars(Line, Start, CellWidth));
             }
         }
     }
