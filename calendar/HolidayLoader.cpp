@@ -1,5 +1,6 @@
 #include "calendar/HolidayLoader.h"
 
+#include "calendar/HolidayLines.h"
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
 #include "platform/Convert.h"
@@ -76,17 +77,15 @@ void LoadHolidaysFor(std::uint16_t Year)
     bool Cut = false;
     {
         const std::unique_ptr<TTextFile> File = OpenForLoading(Path);
-        while (!File->Eof()) {
-            std::string Line = File->ReadLine();
-            if (Line.empty())
-                break;
-            if (Count == HolidayCapacity) {
-                // A 21st line: the list is full, and the rest of the file need not be read.
-                Cut = true;
-                break;
+        VisitHolidayLines(*File, [&](int, const std::string& Line, THolidayLineRole Role) {
+            if (Role != THolidayLineRole::Used) {
+                // A 21st line means the list is full; either way the rest of the file need not be read.
+                Cut = Role == THolidayLineRole::OverCapacity;
+                return false;
             }
-            Lines[static_cast<std::size_t>(++Count)] = std::move(Line);
-        }
+            Lines[static_cast<std::size_t>(++Count)] = Line;
+            return true;
+        });
     }
 
     assert(Count <= HolidayCapacity);
