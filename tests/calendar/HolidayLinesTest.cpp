@@ -46,13 +46,12 @@ constexpr auto After = THolidayLineRole::AfterEnd;
 
 TEST(HolidayLines, LinesBeforeTheEmptyOneAreUsedAndTheRestComeAfterTheEnd)
 {
-    EXPECT_THAT(Visit("01/01\r\n 1/5\r\n\r\n25/12\r\n\r\n26/12"),
-                ElementsAreArray<TSeen>({{1, "01/01", Used},
-                                         {2, " 1/5", Used},
-                                         {3, "", End},
-                                         {4, "25/12", After},
-                                         {5, "", After},
-                                         {6, "26/12", After}}));
+    EXPECT_THAT(Visit("01/01\r\n 1/5\r\n\r\n25/12\r\n\r\n26/12"), ElementsAreArray<TSeen>({{1, "01/01", Used},
+                                                                                           {2, " 1/5", Used},
+                                                                                           {3, "", End},
+                                                                                           {4, "25/12", After},
+                                                                                           {5, "", After},
+                                                                                           {6, "26/12", After}}));
 }
 
 TEST(HolidayLines, TheTwentyFirstLineAndLaterOnesAreOverCapacity)
