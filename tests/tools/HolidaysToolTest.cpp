@@ -1,0 +1,96 @@
+#include "tools/holidays/HolidaysTool.h"
+
+#include "tests/support/CoreState.h"
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+struct TRun
+{
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunTool(const std::vector<std::string>& Args)
+{
+    ResetCoreState();
+    std::ostringstream Out;
+    std::ostringstream Err;
+    const int Status = RunHolidaysTool(Args, Out, Err);
+    return {Status, Out.str(), Err.str()};
+}
+
+TEST(HolidaysTool, HelpForTheCommandAndEachSubcommand)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        const char* Usage;
+    } Cases[] = {
+        {{"--help"}, "Usage: yearcalendar-holidays COMMAND"},
+        {{"-h"}, "Usage: yearcalendar-holidays COMMAND"},
+        {{"check", "--help"}, "Usage: yearcalendar-holidays check FILE\n"},
+        {{"from-ics", "x.ics", "--help"}, "Usage: yearcalendar-holidays from-ics FILE.ics YEAR [--output FOLDER]"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Args.back());
+        const TRun Result = RunTool(Case.Args);
+        EXPECT_EQ(Result.Status, 0);
+        EXPECT_THAT(Result.Out, StartsWith(Case.Usage));
+        EXPECT_THAT(Result.Err, IsEmpty());
+    }
+    EXPECT_EQ(RunTool({"--version"}).Out, "yearcalendar-holidays 1.0.0\n");
+}
+
+TEST(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
+{
+    const struct
+    {
+        std::vector<std::string> Args;
+        const char* Problem;
+    } Cases[] = {
+        {{}, "no command given"},
+        {{"import"}, "unknown command import"},
+        {{"check"}, "check needs a FILE"},
+        {{"check", "a.txt", "b.txt"}, "check takes one FILE"},
+        {{"from-ics", "x.ics"}, "from-ics needs FILE.ics and YEAR"},
+        {{"from-ics", "x.ics", "2026", "--output"}, "--output needs a FOLDER"},
+        {{"from-ics", "x.ics", "2026", "--frce"}, "unknown option --frce"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Problem);
+        const TRun Result = RunTool(Case.Args);
+        EXPECT_EQ(Result.Status, 2);
+        EXPECT_THAT(Result.Err, StartsWith("yearcalendar-holidays: " + std::string(Case.Problem) + "\n\nUsage: "));
+        EXPECT_THAT(Result.Out, IsEmpty());
+    }
+}
+
+TEST(HolidaysTool, SubcommandsRunWithTheirArguments)
+{
+    TTempDir Dir;
+    const std::string Ics = Dir.Write("h.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\n"
+                                               "UID:a\r\nDTSTART;VALUE=DATE:20260501\r\nSUMMARY:May Day\r\n"
+                                               "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const TRun Import = RunTool({"from-ics", Ics, "2026", "--output", Dir.Path().string()});
+    EXPECT_EQ(Import.Status, 0) << Import.Err;
+    const TRun Again = RunTool({"from-ics", "--force", Ics, "--output=" + Dir.Path().string(), "2026"});
+    EXPECT_EQ(Again.Status, 0) << Again.Err;
+    const TRun Check = RunTool({"check", Dir.File("hols2026.txt")});
+    EXPECT_EQ(Check.Status, 0);
+    EXPECT_THAT(Check.Out, HasSubstr("line 1: 01/05 marks 1 May\n"));
+}
+
+} // namespace
