@@ -10,6 +10,7 @@ Run=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-liberation fontconfig
     libcups2-dev
+    libical-dev
 )
 Test=(
     clang libclang-rt-14-dev clang-format
@@ -18,6 +19,7 @@ Test=(
     cups cups-client cups-bsd cups-filters poppler-utils
     desktop-file-utils appstream dpkg-dev file
     valgrind hyperfine python3 time
+    man-db
 )
 
 Wanted=("${Run[@]}")

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder and checks it without installing it:
 # unpacked into a temporary root, it holds the program, its desktop entry, icon, metainfo and samples,
+# the holiday command and its manual page,
 # depends on what it needs, and the unpacked program starts (and prints, given an X server and a queue).
 set -euo pipefail
 Build=$1
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 
-cmake --build "$Build" --target Calendar CalendarPrint >/dev/null
+cmake --build "$Build" --target Calendar CalendarPrint HolidaysTool HolidaysToolManPage >/dev/null
 (cd "$Build" && cpack -G DEB -B "$Work/out" >"$Work/cpack.log" 2>&1) || { cat "$Work/cpack.log"; exit 1; }
 Deb=$(ls "$Work"/out/*.deb)
 echo "package: $(basename "$Deb")"
@@ -23,7 +24,9 @@ for Want in ./usr/bin/yearcalendar \
             ./usr/share/applications/org.yearcalendar.Calendar.desktop \
             ./usr/share/metainfo/org.yearcalendar.Calendar.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/org.yearcalendar.Calendar.png \
-            ./usr/share/yearcalendar/samples/kitten.bmp; do
+            ./usr/share/yearcalendar/samples/kitten.bmp \
+            ./usr/bin/yearcalendar-holidays \
+            ./usr/share/man/man1/yearcalendar-holidays.1.gz; do
     Check grep -qx "$Want" <<<"$Files"
 done
 Check grep -q '^./usr/share/yearcalendar/samples/hols20[0-9][0-9].txt$' <<<"$Files"
@@ -42,9 +45,16 @@ fi
 Depends=$(dpkg-deb -f "$Deb" Depends)
 echo "Depends: $Depends"
 # The print libraries come through the module, which the program itself does not link.
-for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6; do
+# libical comes through the holiday command.
+for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 libical3; do
     Check grep -q "$Want" <<<"$Depends"
 done
+
+# The unpacked holiday command finds every sample holiday file clean, and its manual page reads.
+for Sample in "$Work"/root/usr/share/yearcalendar/samples/hols*.txt; do
+    Check "$Work/root/usr/bin/yearcalendar-holidays" check "$Sample" >/dev/null
+done
+Check test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$Work/root/usr/share/man/man1/yearcalendar-holidays.1.gz" 2>&1 >/dev/null)"
 
 # The unpacked program starts in a folder of samples and draws its first calendar.
 Run="$Work/run"
