@@ -8,8 +8,9 @@
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -211,6 +212,26 @@ private:
     }
 };
 
+// After the first byte 26 of the file at Path, which ends the calendar's reading: how many bytes other
+// than line breaks, blanks and further 26s follow it (0 when there is no byte 26, or nothing after it).
+std::size_t BytesAfterEndMark(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    bool Seen = false;
+    std::size_t Count = 0;
+    char Buffer[64 * 1024];
+    while (In.read(Buffer, sizeof Buffer) || In.gcount() > 0) {
+        for (std::streamsize Index = 0; Index < In.gcount(); ++Index) {
+            const char C = Buffer[Index];
+            if (!Seen)
+                Seen = C == '\x1A';
+            else if (C != '\x1A' && C != '\r' && C != '\n' && C != ' ' && C != '\t')
+                ++Count;
+        }
+    }
+    return Count;
+}
+
 std::string Plural(std::size_t Count, const char* One, const char* Many)
 {
     return std::to_string(Count) + " " + (Count == 1 ? One : Many);
@@ -276,6 +297,12 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
         }
     }
 
+    // Text after a byte 26 (Ctrl-Z, an old end-of-file mark) is lost to the calendar as well.
+    const std::size_t AfterMark = BytesAfterEndMark(Path);
+    if (AfterMark > 0)
+        Out << "line " << Lines.back().Number << ": a byte 26 (Ctrl-Z) follows and ends the reading; the "
+            << Plural(AfterMark, "character", "characters") << " after it are not read; remove the byte 26\n";
+
     Out << Path << ": " << Plural(Read, "line", "lines") << " read, ";
     if (Read > 0 && Marking == Read)
         Out << (Read == 1 ? "it marks a date" : "all mark a date");
@@ -284,6 +311,8 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
             << (Read - Marking == 1 ? "s" : "") << " nothing";
     if (Unused > 0)
         Out << "; " << Plural(Unused, "line is", "lines are") << " not used";
+    if (AfterMark > 0)
+        Out << "; the text after a byte 26 is not read";
     Out << "\n";
-    return Read > 0 && Marking == Read && Unused == 0 ? 0 : 1;
+    return Read > 0 && Marking == Read && Unused == 0 && AfterMark == 0 ? 0 : 1;
 }
