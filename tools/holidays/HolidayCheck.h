@@ -7,8 +7,8 @@
 
 // Reads Path with the calendar's line reader and line rules and writes one report line per line of the
 // file to Out, then a summary line. Returns 0 when the file has lines and every line read marks a date
-// once, 1 when a line marks nothing, repeats one, is not used or not read, or the file is empty or not
-// plain text, or text follows a byte 26, and 2 when the file cannot be read; then the file error ("File not found",
-// ...) goes to Err behind the path. The keys of the year come from the year grid: it sets CalYear to the year the
-// file's name gives (2024 when it gives none) and rebuilds the grid.
+// once; 1 when a line marks nothing, repeats one, is not used or not read, text follows a byte 26, or
+// the file is empty or no plain text; 2 when the file cannot be read, and then the file error ("File
+// not found", ...) goes to Err behind the path. The keys of the year come from the year grid: it sets
+// CalYear to the year the file's name gives (2024 when it gives none) and rebuilds the grid.
 int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& Err);
