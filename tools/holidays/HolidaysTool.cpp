@@ -25,7 +25,8 @@ const char* const CheckHelp =
     "Reads FILE as the calendar reads a holiday file and reports each line by its number: the date it\n"
     "marks, or why it marks nothing and how to write it. The calendar takes one date a line, day first,\n"
     "as DD/MM (01/05 is 1 May), exactly: no blanks, two digits each. Reading ends at the first empty\n"
-    "line; only the first 20 lines are used. A 29/02 is judged by the year in the file's name.\n"
+    "line (or a byte 26); only the first 20 lines are used. A 29/02 is judged by the year in the file's\n"
+    "name.\n"
     "\n"
     "Exit status: 0 every line read marks a date, 1 some line does not (or the file is empty or not\n"
     "plain text), 2 the file cannot be read.\n";
