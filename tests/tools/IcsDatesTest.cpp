@@ -127,6 +127,13 @@ const TIcsCase IcsCases[] = {
          Event("off", "Called off", "DTSTART;VALUE=DATE:20260315\nSTATUS:CANCELLED\n"),
      2026,
      {"12/06"}},
+    {"MovedTimedInstanceInItsZone",
+     Auckland +
+         Event("market", "Market", "DTSTART;TZID=Pacific/Auckland:20260105T003000\nRRULE:FREQ=WEEKLY;COUNT=3\n") +
+         Event("market", "Market",
+               "RECURRENCE-ID;TZID=Pacific/Auckland:20260112T003000\nDTSTART;TZID=Pacific/Auckland:20260114T003000\n"),
+     2026,
+     {"05/01", "14/01", "19/01"}},
     {"EachDayOnceInDateOrder",
      Event("b", "Second", "DTSTART;VALUE=DATE:20261225\n") + Event("a", "First", "DTSTART;VALUE=DATE:20260101\n") +
          Event("c", "Again", "DTSTART;VALUE=DATE:20261225\n"),
@@ -158,11 +165,14 @@ TEST(IcsDatesSummaries, EventsOnOneDayShareIt)
     const std::vector<TIcsDate> Dates =
         IcsDatesInYear(Calendar(Event("a", "Christmas Day", "DTSTART;VALUE=DATE:20261225\n") +
                                 Event("b", "Bank holiday", "DTSTART;VALUE=DATE:20261225\n") +
-                                Event("c", "", "DTSTART;VALUE=DATE:20261226\n")),
+                                Event("c", "", "DTSTART;VALUE=DATE:20261226\n") +
+                                Event("d", "Two\\nlines", "DTSTART;VALUE=DATE:20261231\n")),
                        "test.ics", 2026);
-    ASSERT_EQ(Dates.size(), 2u);
+    ASSERT_EQ(Dates.size(), 3u);
     EXPECT_EQ(Dates[0].Summary, "Christmas Day / Bank holiday");
     EXPECT_EQ(Dates[1].Summary, "(no summary)");
+    // A summary's line break would break the listing of one date a line.
+    EXPECT_EQ(Dates[2].Summary, "Two lines");
 }
 
 TEST(IcsDatesErrors, TextThatIsNoCalendarIsRefused)

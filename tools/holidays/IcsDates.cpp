@@ -26,10 +26,25 @@ using TIteratorPtr = std::unique_ptr<icalrecur_iterator, TIteratorFree>;
 // An all-day event longer than a year gives no more holidays than one of a year.
 constexpr int MaxEventDays = 366;
 
+// The summary on one line: a summary may hold line breaks, and each date is listed on a line of its own.
 std::string SummaryOf(icalcomponent* Event)
 {
     const char* Summary = icalcomponent_get_summary(Event);
-    return Summary != nullptr && *Summary != '\0' ? Summary : "(no summary)";
+    std::string Text = Summary != nullptr ? Summary : "";
+    for (char& C : Text)
+        if (static_cast<unsigned char>(C) < 0x20)
+            C = ' ';
+    return Text.empty() ? "(no summary)" : Text;
+}
+
+// The same instance: compared in UTC when both times know their zone (an EXDATE in UTC for an event in
+// Auckland), otherwise by their fields, as a RECURRENCE-ID is read without its zone.
+bool SameInstance(const icaltimetype& A, const icaltimetype& B)
+{
+    if (A.zone != nullptr && B.zone != nullptr)
+        return icaltime_compare(A, B) == 0;
+    return A.year == B.year && A.month == B.month && A.day == B.day && A.is_date == B.is_date &&
+           (A.is_date != 0 || (A.hour == B.hour && A.minute == B.minute && A.second == B.second));
 }
 
 bool IsCancelled(icalcomponent* Event)
@@ -70,7 +85,7 @@ public:
         // The instances a moved copy replaces, and those EXDATE or EXRULE take out.
         const auto Skipped = [&](icaltimetype& When) {
             for (const icaltimetype& Instance : Moved)
-                if (icaltime_compare(Instance, When) == 0)
+                if (SameInstance(Instance, When))
                     return true;
             return icalproperty_recurrence_is_excluded(Event, &Start, &When) != 0;
         };
