@@ -148,6 +148,16 @@ TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
     EXPECT_THAT(Notices, IsEmpty());
 }
 
+TEST_F(FromIcs, ARuleMoreOftenThanDailyIsNamedOnStandardError)
+{
+    ASSERT_EQ(
+        Import(Calendar(AllDay("watch", "Night watch", "DTSTART:20260310T220000\r\nRRULE:FREQ=HOURLY\r\n")), "2026"),
+        0);
+    EXPECT_EQ(ReadAll(Output + "/hols2026.txt"), "10/03\r\n");
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: the event \"Night watch\" repeats hourly or more often; only its "
+                         "first time and its extra dates are taken\n");
+}
+
 TEST_F(FromIcs, AnExistingFileIsKeptUnlessForced)
 {
     const std::string Target = Dir.Write("out/hols2026.txt", "24/12\r\n");

@@ -188,17 +188,30 @@ TEST(IcsDatesErrors, TextThatIsNoCalendarIsRefused)
 
 TEST(IcsDatesErrors, ARuleThatRepeatsBeyondTheLimitIsRefused)
 {
-    const std::string Text =
-        Calendar(Event("often", "Every minute", "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY\n"));
-    EXPECT_THAT([&] { IcsDatesInYear(Text, "x.ics", 2026, 1000); },
+    const std::string Text = Calendar(Event("often", "Every day", "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n"));
+    EXPECT_THAT([&] { IcsDatesInYear(Text, "x.ics", 2026, 300); },
                 ThrowsMessage<THolidayToolError>(
-                    StrEq("the event \"Every minute\" repeats more than 1000 times up to the end of 2026")));
+                    StrEq("the event \"Every day\" repeats more than 300 times up to the end of 2026")));
     // Instances before the year are not walked through when the rule has no count.
     EXPECT_THAT(Keys(IcsDatesInYear(Calendar(Event("daily", "Daily",
                                                    "DTSTART;VALUE=DATE:19000101\nRRULE:FREQ=DAILY;"
                                                    "BYMONTH=1;BYMONTHDAY=1\n")),
                                     "x.ics", 2026, 1000)),
                 ElementsAreArray<std::string>({"01/01"}));
+}
+
+// A rule that matches nothing, hourly or more often, would keep libical searching second by second.
+TEST(IcsDatesErrors, RulesMoreOftenThanDailyAreNotFollowed)
+{
+    const std::string Text =
+        Calendar(Event("never", "Never",
+                       "DTSTART:20260105T000000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\n"
+                       "RDATE:20260303T120000\n") +
+                 Event("hourly", "Hourly", "DTSTART:20260701T000000\nRRULE:FREQ=HOURLY;COUNT=30\n"));
+    std::vector<std::string> Unfollowed;
+    EXPECT_THAT(Keys(IcsDatesInYear(Text, "x.ics", 2026, DefaultRepeatLimit, &Unfollowed)),
+                ElementsAreArray<std::string>({"05/01", "03/03", "01/07"}));
+    EXPECT_THAT(Unfollowed, ElementsAreArray<std::string>({"Never", "Hourly"}));
 }
 
 } // namespace

@@ -134,7 +134,12 @@ int ImportIcs(const TFromIcsRequest& Request, std::ostream& Out, std::ostream& E
             Err << "yearcalendar-holidays: " << Request.IcsPath << ": " << Error.what() << "\n";
             return 2;
         }
-        const std::vector<TIcsDate> Dates = IcsDatesInYear(Text, Request.IcsPath, Year);
+        std::vector<std::string> Unfollowed;
+        const std::vector<TIcsDate> Dates =
+            IcsDatesInYear(Text, Request.IcsPath, Year, DefaultRepeatLimit, &Unfollowed);
+        for (const std::string& Summary : Unfollowed)
+            Err << "yearcalendar-holidays: the event \"" << Summary << "\" repeats hourly or more often; only its "
+                << "first time and its extra dates are taken\n";
         if (Dates.empty())
             throw THolidayToolError::NoDatesInYear(Request.IcsPath, Year);
 

@@ -70,7 +70,10 @@ int AllDayLength(icalcomponent* Event)
 class TCollector
 {
 public:
-    TCollector(int TheYear, long TheRepeatLimit) : Year(TheYear), RepeatLimit(TheRepeatLimit) {}
+    TCollector(int TheYear, long TheRepeatLimit, std::vector<std::string>* TheUnfollowed)
+        : Year(TheYear), RepeatLimit(TheRepeatLimit), Unfollowed(TheUnfollowed)
+    {
+    }
 
     void AddEvent(icalcomponent* Event, const std::vector<icaltimetype>& Moved)
     {
@@ -128,12 +131,18 @@ public:
 private:
     int Year;
     long RepeatLimit;
+    std::vector<std::string>* Unfollowed;
     std::map<std::pair<int, int>, std::string> Found;
 
     template <typename TSkipped>
     void FollowRule(const icalrecurrencetype& Recurrence, const icaltimetype& Start, int Days,
                     const std::string& Summary, const TSkipped& Skipped)
     {
+        if (Recurrence.freq < ICAL_DAILY_RECURRENCE) {
+            if (Unfollowed != nullptr)
+                Unfollowed->push_back(Summary);
+            return;
+        }
         const TIteratorPtr Iterator(icalrecur_iterator_new(Recurrence, Start));
         if (!Iterator)
             return;
@@ -202,7 +211,8 @@ std::vector<icalcomponent*> CalendarsIn(icalcomponent* Root)
 
 } // namespace
 
-std::vector<TIcsDate> IcsDatesInYear(const std::string& Text, const std::string& Name, int Year, long RepeatLimit)
+std::vector<TIcsDate> IcsDatesInYear(const std::string& Text, const std::string& Name, int Year, long RepeatLimit,
+                                     std::vector<std::string>* Unfollowed)
 {
     // A malformed line is noted inside the component (X-LIC-ERROR) and skipped, never fatal.
     icalerror_set_errors_are_fatal(0);
@@ -222,7 +232,7 @@ std::vector<TIcsDate> IcsDatesInYear(const std::string& Text, const std::string&
                 Moved[Uid].push_back(Instance);
         }
 
-    TCollector Collector(Year, RepeatLimit);
+    TCollector Collector(Year, RepeatLimit, Unfollowed);
     const std::vector<icaltimetype> None;
     for (icalcomponent* Calendar : Calendars)
         for (icalcomponent* Event = icalcomponent_get_first_component(Calendar, ICAL_VEVENT_COMPONENT);

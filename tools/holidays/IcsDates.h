@@ -19,7 +19,10 @@ inline constexpr long DefaultRepeatLimit = 100000;
 // (RRULE, RDATE; EXDATE, EXRULE and cancelled events left out; a moved instance given by RECURRENCE-ID
 // replaces the one it moves), every day of an all-day event, the starting day of a timed event in its
 // own time zone. Each day once, in date order. Reads nothing else.
-// Throws THolidayToolError::NotICalendar(Name) when Text holds no VCALENDAR, and TooManyRepeats when a
-// rule gives more than RepeatLimit instances before the end of Year.
+// A rule that repeats hourly or more often is not followed (no holiday does, and such a rule whose
+// filters match nothing would keep libical searching for centuries); the summaries of those events go
+// to Unfollowed, when given. Throws THolidayToolError::NotICalendar(Name) when Text holds no VCALENDAR,
+// and TooManyRepeats when a rule gives more than RepeatLimit instances before the end of Year.
 std::vector<TIcsDate> IcsDatesInYear(const std::string& Text, const std::string& Name, int Year,
-                                     long RepeatLimit = DefaultRepeatLimit);
+                                     long RepeatLimit = DefaultRepeatLimit,
+                                     std::vector<std::string>* Unfollowed = nullptr);
