@@ -41,11 +41,11 @@ def main():
         return 2
     program, command = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if not os.environ.get("DISPLAY"):
-        print("skipped: no DISPLAY (run through scripts/with-services.sh)")
+        print("SKIP: no DISPLAY (run through scripts/with-services.sh)")
         return SKIP
     for tool in ("xdotool", "import", "convert"):
         if not shutil.which(tool):
-            print("skipped: " + tool + " is not installed")
+            print("SKIP: " + tool + " is not installed")
             return SKIP
 
     artifacts = os.environ.get("CALENDAR_ARTIFACTS") or os.getcwd()
