@@ -5,7 +5,9 @@
 #include "platform/Convert.h"
 #include "platform/Printer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas)
 {
@@ -35,9 +37,43 @@ double Centred(int Width, double TextWidth)
     return std::trunc((Width - TextWidth) / 2);
 }
 
+// Where each text of the drawing goes: drawn on the canvas, or only measured.
+using TTextSink = std::function<void(double X, std::int32_t Y, const std::string& Text)>;
+
+void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Output);
+
 } // namespace
 
 void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
+{
+    LayOutCalendar(StartLine, Canvas,
+                   [&Canvas](double X, std::int32_t Y, const std::string& Text) { Canvas.TextOutF(X, Y, Text); });
+}
+
+TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas)
+{
+    TCalendarExtent Extent;
+    bool First = true;
+    LayOutCalendar(StartLine, Canvas, [&](double X, std::int32_t Y, const std::string& Text) {
+        // The font at this moment is the one the text would be drawn in; its height is negative.
+        const double Right = X + Canvas.TextWidthF(Text);
+        const double Bottom = static_cast<double>(Y) - Canvas.FontHeight();
+        if (First) {
+            Extent = {X, static_cast<double>(Y), Right, Bottom};
+            First = false;
+            return;
+        }
+        Extent.Left = std::min(Extent.Left, X);
+        Extent.Top = std::min(Extent.Top, static_cast<double>(Y));
+        Extent.Right = std::max(Extent.Right, Right);
+        Extent.Bottom = std::max(Extent.Bottom, Bottom);
+    });
+    return Extent;
+}
+
+namespace {
+
+void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Output)
 {
     std::string PendingText;
     std::int32_t LineCounter = StartLine;
@@ -60,14 +96,14 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
         LineHeight = -Canvas.FontHeight();
         ColumnOrigin = Centred(Page.PageWidth(), Canvas.TextWidthF(MonthTitles[0]));
         Canvas.SetFontSize(A4 ? 14 : 10);
-        Canvas.TextOutF(Centred(Page.PageWidth(), Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(Page.PageWidth(), Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(A4 ? 10 : 5);
     } else {
         LineHeight = 11;
         ++LineCounter;
         ColumnOrigin = Centred(PaintBoxWidth, Canvas.TextWidthF(MonthTitles[0]));
         Canvas.SetFontSize(11);
-        Canvas.TextOutF(Centred(PaintBoxWidth, Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(PaintBoxWidth, Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(8);
     }
 
@@ -78,11 +114,11 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
     // output ended. An empty run is still output (it shows nothing and advances by 0).
     auto DrawHoliday = [&](const std::string& PlainRun, std::uint8_t Day) {
         PendingText = PlainRun;
-        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
+        Output(CurrentX, LineCounter * LineHeight, PendingText);
         CurrentX += Canvas.TextWidthF(PendingText);
         SetTextStyle("bold", clMaroon, Canvas);
         PendingText = DayText(Day) + " ";
-        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
+        Output(CurrentX, LineCounter * LineHeight, PendingText);
         CurrentX += Canvas.TextWidthF(PendingText);
         SetTextStyle("normal", clBlack, Canvas);
         PendingText.clear();
@@ -91,17 +127,19 @@ void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
     for (int Quarter = 0; Quarter <= 3; ++Quarter) {
         SetTextStyle("bold", clBlue, Canvas);
         ++LineCounter;
-        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
+        Output(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
         ++LineCounter;
-        Canvas.TextOutF(CurrentX, LineCounter * LineHeight, WeekdayLine);
+        Output(CurrentX, LineCounter * LineHeight, WeekdayLine);
         ++LineCounter;
         SetTextStyle("normal", clBlack, Canvas);
         for (int WeekRow = 1; WeekRow <= 5; ++WeekRow) {
             PendingText = ComposeWeekRow(Quarter, WeekRow, DrawHoliday);
-            Canvas.TextOutF(CurrentX, LineCounter * LineHeight, PendingText);
+            Output(CurrentX, LineCounter * LineHeight, PendingText);
             ++LineCounter;
             CurrentX = ColumnOrigin;
             PendingText.clear();
         }
     }
 }
+
+} // namespace

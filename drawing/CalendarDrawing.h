@@ -23,3 +23,19 @@ void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas);
 // list and PaperSize. Leaves the font "Courier New", at the mode's body size, plain and black.
 // A failing canvas operation propagates; what was drawn stays.
 void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas);
+
+// The box the texts of a drawing cover: each text from its x to its x plus its measured width, and from
+// its y to its y plus the height of the font it is drawn in. Right and Bottom are exclusive.
+struct TCalendarExtent
+{
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
+};
+
+// What DrawCalendar(StartLine, Canvas) would cover, worked out by the same steps with every output
+// measured instead of drawn: the same mode, the same font changes and the same measured widths. Reads
+// what DrawCalendar reads; leaves the font as DrawCalendar does and draws nothing. A failing canvas
+// operation propagates.
+TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas);

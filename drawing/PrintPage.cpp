@@ -2,9 +2,16 @@
 
 #include "drawing/CalendarDrawing.h"
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 
 #include <cassert>
 #include <cstdint>
+
+bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeight)
+{
+    // The canvas's origin is the printable area's top-left corner, so the area is (0, 0, W, H).
+    return Extent.Left >= 0 && Extent.Top >= 0 && Extent.Right <= PageWidth && Extent.Bottom <= PageHeight;
+}
 
 void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
 {
@@ -15,26 +22,32 @@ void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
     Printer.BeginDoc();
     try {
         TCanvas& Canvas = Printer.Canvas();
-
-        // H, then W, for the picture; H is read again for the start line once the font is set.
-        const int PictureHeight = Printer.PageHeight();
-        const int PageWidth = Printer.PageWidth();
-        Canvas.StretchDraw(TRect{0, 0, PageWidth, PictureHeight / 2}, Picture);
+        const bool A4 = PaperSize == "A4";
 
         Canvas.SetFontName("Courier New");
         Canvas.SetFontFixedPitch(true);
-        Canvas.SetFontSize(PaperSize == "A4" ? 10 : 5);
+        Canvas.SetFontSize(A4 ? 10 : 5);
 
         // h is negative, so both operands are and the quotient is the count of whole lines in half the
         // page; the title then stands three to four lines below the middle.
         const int PageHeight = Printer.PageHeight();
+        const int PageWidth = Printer.PageWidth();
         const int FontHeight = Canvas.FontHeight();
         assert(FontHeight < 0 && "a font set by size reports a negative height");
         const std::int32_t StartLine = (-PageHeight) / (2 * FontHeight) + 4;
 
+        // The calendar is measured with the printer's fonts, as it will be drawn, before anything is
+        // drawn: a page that would cut it off is dropped with the job. The measuring leaves the font as
+        // it found it (Courier New at the body size), so the drawing below starts as it would without it.
+        if (!CalendarFitsPage(MeasureCalendar(StartLine, Canvas), PageWidth, PageHeight))
+            // The smaller type helps only when the larger one is chosen, portrait only on a landscape page.
+            throw TPrinterError::CalendarDoesNotFit(A4, PageWidth > PageHeight);
+
+        // The picture is stretched to the page whatever its shape; only the calendar is checked.
+        Canvas.StretchDraw(TRect{0, 0, PageWidth, PageHeight / 2}, Picture);
         DrawCalendar(StartLine, Canvas);
     } catch (...) {
-        // Nothing of a half-drawn page may reach the queue.
+        // Nothing of a half-drawn or refused page may reach the queue.
         Printer.Abort();
         throw;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The printed page: the picture over the top half of the printable area, the calendar below the middle.
 
+#include "drawing/CalendarDrawing.h"
 #include "platform/Canvas.h"
 #include "platform/Printer.h"
 
@@ -10,8 +11,14 @@
 // successful Picture command.
 inline std::string PictureFile;
 
-// Checks PictureFile with the bitmap reader (no job begins when that fails), then prints one page on
-// Printer: Picture stretched into (0, 0, W, H div 2), the canvas font set to "Courier New", fixed
-// pitch, 10 points for "A4" else 5, and the calendar from line (-H) div (2 h) + 4. A failure after the
-// job began aborts it (nothing reaches the queue) and propagates.
+// Whether Extent lies wholly inside the printable area of PageWidth x PageHeight device pixels, whose
+// top-left corner is the canvas's origin.
+bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeight);
+
+// Checks PictureFile with the bitmap reader (no job begins when that fails), then begins a job on
+// Printer, sets the canvas font to "Courier New", fixed pitch, 10 points for "A4" else 5, and measures
+// the calendar from line (-H) div (2 h) + 4 with the printer's fonts. When it would not lie wholly inside
+// the printable area the job is aborted (nothing reaches the queue) and
+// TPrinterError::CalendarDoesNotFit is thrown. Otherwise prints the page: Picture stretched into
+// (0, 0, W, H div 2), then the calendar. A failure after the job began aborts it and propagates.
 void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture);

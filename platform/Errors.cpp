@@ -1,7 +1,9 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 TConvertError TConvertError::NotAnInteger(const std::string& Text)
 {
@@ -85,4 +87,21 @@ TPrinterError TPrinterError::FromSystem(const std::string& Message)
 TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
 {
     return TPrinterError("The print support could not be loaded: " + Reason);
+}
+
+TPrinterError TPrinterError::CalendarDoesNotFit(bool OfferSmallType, bool OfferPortrait)
+{
+    std::vector<std::string> Remedies;
+    if (OfferSmallType)
+        Remedies.emplace_back("A6");
+    Remedies.emplace_back("larger paper");
+    if (OfferPortrait)
+        Remedies.emplace_back("portrait orientation");
+    std::string Advice;
+    for (std::size_t Index = 0; Index < Remedies.size(); ++Index) {
+        if (Index > 0)
+            Advice += Index + 1 == Remedies.size() ? " or " : ", ";
+        Advice += Remedies[Index];
+    }
+    return TPrinterError("The calendar does not fit on this page: choose " + Advice + ".");
 }

@@ -59,4 +59,8 @@ public:
     static TPrinterError FromSystem(const std::string& Message);
     // "The print support could not be loaded: <Reason>"
     static TPrinterError SupportNotLoaded(const std::string& Reason);
+    // "The calendar does not fit on this page: choose " then the remedies that can help, joined by ", "
+    // and a final " or ": "A6" when OfferSmallType, "larger paper" always, "portrait orientation" when
+    // OfferPortrait; then ".".
+    static TPrinterError CalendarDoesNotFit(bool OfferSmallType, bool OfferPortrait);
 };

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ qsizetype FindLine(const QList<QStringList>& Lines, const QStringList& Words, qs
         if (Lines[I] == Words)
             return I;
     return -1;
+}
+
+bool IsA5(const QPrinter& Device)
+{
+    const QSizeF Paper = Device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return std::abs(Paper.width() - 148) < 1 && std::abs(Paper.height() - 210) < 1;
 }
 
 double Median(QList<double> Values)
@@ -314,6 +321,66 @@ private slots:
         }
         QCOMPARE(Message, QString("There is no default printer currently selected"));
         QVERIFY(!Opened);
+    }
+
+    // A queue whose default paper is A5: Qt takes the PPD's default up. The "A4" type would run off the
+    // bottom of the half page left below the picture (about 131 mm of calendar on 105 mm), so the page is
+    // refused and nothing reaches the queue; the "A6" type fits, and all 365 days of 2027 are printed.
+    void a5QueueRefusesTheLargeType()
+    {
+        TPrivateCupsd A5({"--queue", "CalendarA5"});
+        QVERIFY2(A5.Started(), qPrintable(A5.Errors));
+        UseCupsServer(A5.Socket);
+        QCOMPARE(RunCupsTool("lpadmin", {"-p", "CalendarA5", "-o", "PageSize=A5"}), 0);
+        ResetPrinter();
+        CalYear = 2027;
+        BuildCalendar();
+
+        // A server reached through its socket alone gives out no PPD (CUPS finds no printer URI for the
+        // request), and Qt then lays the page out on its own default. The page is then put on A5 as the
+        // set-up dialog does when A5 is chosen there, so that the page is the queue's paper either way.
+        QPrinter* Device = QtPrinterOf(Printer());
+        if (!IsA5(*Device)) {
+            qInfo("the queue's PPD is not reachable over the server's socket: A5 is chosen as in the set-up dialog");
+            auto Chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            Chosen->setPrinterName(Device->printerName());
+            Chosen->setPageSize(QPageSize(QPageSize::A5));
+            AdoptQtPrinter(Printer(), std::move(Chosen));
+        }
+
+        PaperSize = "A4";
+        QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));
+        QVERIFY(!Printer().Printing());
+        QTest::qWait(500);
+        QVERIFY(JobIds().isEmpty());
+        QCOMPARE(OutputPdfs(), PdfsBefore);
+        QVERIFY(IsA5(*QtPrinterOf(Printer())));
+
+        PaperSize = "A6";
+        const QString Message = PrintMessage(Shown);
+        QVERIFY2(Message.isEmpty(), qPrintable(Message));
+        const int Job = NewJob({});
+        QVERIFY(Job > 0);
+        const QString Pdf = WaitForJobPdf(Job);
+        QVERIFY2(!Pdf.isEmpty(), "the queue wrote no whole PDF for the job");
+        QCOMPARE(PdfPageCount(Pdf), 1);
+        // Every day of 2027 once: the day numbers of the page, counted by value, are 1..31 as often as
+        // that many months have them (12 months reach 28, 11 reach 30, 7 reach 31; 2027 is no leap year).
+        QList<int> Count(32, 0);
+        for (const TPdfWord& Word : PdfWords(Pdf)) {
+            bool Number = false;
+            const int Value = Word.Text.toInt(&Number);
+            if (Number && Value >= 1 && Value <= 31)
+                ++Count[Value];
+        }
+        int Days = 0;
+        for (int Day = 1; Day <= 31; ++Day) {
+            const int Expected = Day <= 28 ? 12 : Day <= 30 ? 11 : 7;
+            QVERIFY2(Count[Day] == Expected, qPrintable(QString("day %1 printed %2 times").arg(Day).arg(Count[Day])));
+            Days += Count[Day];
+        }
+        QCOMPARE(Days, 365);
+        QVERIFY(PdfTextLines(Pdf).contains(QStringList{"Calendar", "for", "2027"}));
     }
 
     void rejectingQueueIsReported()
