@@ -6,7 +6,12 @@
 
 #include <QPalette>
 
-TForm3::TForm3(QWidget* Parent) : TModalForm(Parent)
+// An ordinary sizeable window rather than a dialog: the window manager gives it the usual frame, title
+// bar, system menu and minimise and maximise boxes, as it does for any top-level window, while the
+// showing keeps it modal.
+TForm3::TForm3(QWidget* Parent)
+    : TModalForm(Parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint)
 {
     Form3 = this;
 }

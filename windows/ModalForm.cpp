@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags) : QWidget(Parent, Flags | Qt::Dialog)
+TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags)
+    : QWidget(Parent, (Flags & Qt::WindowType_Mask) != 0 ? Flags : Flags | Qt::Dialog)
 {
     setWindowModality(Qt::ApplicationModal);
 }

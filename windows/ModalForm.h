@@ -20,6 +20,7 @@ class TModalForm : public QWidget
 {
     Q_OBJECT
 public:
+    // A dialog window unless Flags name a window type of their own; modal to the whole program either way.
     explicit TModalForm(QWidget* Parent = nullptr, Qt::WindowFlags Flags = {});
     ~TModalForm() override;
 

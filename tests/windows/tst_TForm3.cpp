@@ -78,6 +78,33 @@ private slots:
         QCOMPARE(Label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     }
 
+    // The notice window is an ordinary top-level window with the full frame, sizeable, and modal to the
+    // program while it is shown.
+    void noticeWindowFrame()
+    {
+        Qt::WindowFlags Flags;
+        bool Modal = false;
+        QSize Minimum;
+        QSize Maximum;
+        WhenModalShown([&](QWidget* Notice) {
+            Flags = Notice->windowFlags();
+            Modal = Notice->isModal() && QApplication::activeModalWidget() == Notice;
+            Minimum = Notice->minimumSize();
+            Maximum = Notice->maximumSize();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(Control(Form1, "A4Btn"), Qt::LeftButton);
+
+        QCOMPARE(Flags & Qt::WindowType_Mask, Qt::Window);
+        for (const Qt::WindowType Hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            QVERIFY2(Flags.testFlag(Hint), qPrintable(QString("hint 0x%1 missing").arg(int(Hint), 0, 16)));
+        QVERIFY(!Flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!Flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        QVERIFY(Modal);
+        QVERIFY2(Minimum != Maximum, "a window of one fixed size cannot be sized");
+    }
+
     void centredFirstThenWhereLeft()
     {
         const QRect Available = QGuiApplication::primaryScreen()->availableGeometry();
