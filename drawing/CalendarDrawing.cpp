@@ -2,7 +2,6 @@
 
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarText.h"
-#include "platform/Convert.h"
 #include "platform/Printer.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
     // advance by fractions (6.5 a character at ratio 2) and each still starts where the last one ended.
     double ColumnOrigin = 0;
     double CurrentX = 0;
-    const std::string TitleText = "Calendar for " + IntToStr(CalYear);
+    const std::string TitleText = CalendarTitle();
     const std::string WeekdayLine = WeekdayHeaderLine();
 
     Canvas.SetFontName("Courier New");

@@ -94,3 +94,43 @@ std::string WeekRowText(int Quarter, int WeekRow)
     Text += LastRun;
     return Text;
 }
+
+std::string CalendarTitle()
+{
+    return "Calendar for " + std::to_string(CalYear);
+}
+
+std::string CalendarDescription()
+{
+    static const char* const MonthNames[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                               "July", "August",  "September", "October", "November", "December"};
+    // By weekday column, 1 = Sunday as in DayGrid; slot 0 unused.
+    static const char* const WeekdayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
+                                                "Wednesday", "Thursday", "Friday", "Saturday"};
+    std::string Text;
+    for (int m = 1; m <= 12; ++m) {
+        if (m > 1)
+            Text += '\n';
+        Text += MonthNames[m];
+        Text += ':';
+        // The rows run down the month and the columns across each week, so the days come in order;
+        // row 6 is read in its own place here, not folded into row 1 as the drawing folds it.
+        bool First = true;
+        for (int w = 1; w <= 6; ++w) {
+            for (int c = 1; c <= 7; ++c) {
+                const std::int32_t v = DayGrid[m][w][c];
+                if (v == 0)
+                    continue;
+                Text += First ? " " : ", ";
+                First = false;
+                Text += WeekdayNames[c];
+                Text += ' ';
+                Text += std::to_string(v);
+                if (IsHoliday(HolidayKey(v, m)))
+                    Text += " (holiday)";
+            }
+        }
+        Text += '.';
+    }
+    return Text;
+}

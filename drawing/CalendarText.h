@@ -34,3 +34,12 @@ std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& 
 
 // The whole text of a week row (its runs joined).
 std::string WeekRowText(int Quarter, int WeekRow);
+
+// "Calendar for " and CalYear in decimal: the title the calendar is drawn under.
+std::string CalendarTitle();
+
+// The calendar of CalYear as a text to be read aloud, in the order a reader goes through it: one line
+// for each month, January first, naming the month and then each of its days in order with its weekday,
+// a holiday followed by " (holiday)": "January: Friday 1 (holiday), Saturday 2, ..., Sunday 31." The
+// lines are joined by "\n". Reads CalYear, DayGrid and the holiday list.
+std::string CalendarDescription();

@@ -3,6 +3,7 @@
 #include "calendar/HolidayLoader.h"
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
+#include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
 #include "platform/Bitmap.h"
 #include "platform/Convert.h"
@@ -143,6 +144,7 @@ void TForm1::FormCreate()
         activateWindow();
 
         DrawCalendar(0, PaintBoxCanvas());
+        DescribeCalendar();
         PaintBox1->update();
     });
 }
@@ -172,6 +174,7 @@ void TForm1::StartButtonClick()
         TQtImageCanvas& Canvas = PaintBoxCanvas();
         Canvas.Clear();
         DrawCalendar(0, Canvas);
+        DescribeCalendar();
         PaintBox1->update();
     });
 }
@@ -217,6 +220,13 @@ void TForm1::A4BtnClick()
         PaperSize = "A4";
         ShowNoticeWindow(QStringLiteral("A4 setup complete!"));
     });
+}
+
+void TForm1::DescribeCalendar()
+{
+    // The surface is a picture to the window system; these are what a screen reader finds there.
+    PaintBox1->setAccessibleName(QString::fromStdString(CalendarTitle()));
+    PaintBox1->setAccessibleDescription(QString::fromStdString(CalendarDescription()));
 }
 
 void TForm1::ShowNoticeWindow(const QString& Text)

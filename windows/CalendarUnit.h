@@ -38,11 +38,13 @@ public:
     // The creation handler: StartDir, CalYear := today's year, the holiday load (guarded on its own:
     // after a failed load the list and CalYear stay as the load left them and the steps after it
     // still run), BuildCalendar, PaperSize := "A4", PictureFile := StartDir + "/kitten.bmp", shows the
-    // window with the focus on StartButton, draws the calendar on PaintBox1.
+    // window with the focus on StartButton, draws the calendar on PaintBox1 and describes it there for
+    // screen readers.
     void FormCreate();
     // The Year command: shows Form2; takes the year from its field (today's year when it is empty;
     // refuses text that is no year of 1..65535, changing nothing); loads that year's holidays, and only
-    // when that succeeds commits the year, builds the grid and draws the calendar on a cleared surface.
+    // when that succeeds commits the year, builds the grid and draws and describes the calendar on a
+    // cleared surface.
     void StartButtonClick();
     // Printer set-up dialog (its answer ignored), then one page with Image1's picture and the calendar.
     void PrintButtonClick();
@@ -57,6 +59,9 @@ public:
 
 private:
     void ShowNoticeWindow(const QString& Text);
+    // Gives PaintBox1 the calendar's title as its accessible name and the calendar read aloud as its
+    // accessible description; run after each drawing of the calendar.
+    void DescribeCalendar();
 
     std::unique_ptr<TOpenDialog> OpenDialog;
     std::unique_ptr<TOpenDialog> OpenPictureDialog;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -292,6 +293,50 @@ TEST_F(CalendarTextTest, EveryRowOfManyYearsIs87CharactersAndShowsEachDayOnce)
         // Each built-in date shows exactly once a year, wherever it falls.
         EXPECT_THAT(HolidayDays, ElementsAre(1, 1, 9, 25));
     }
+}
+
+// The calendar read aloud, against std::chrono's weekdays and month lengths for a leap year and two
+// common years (their months reaching into the sixth row read in their places).
+TEST_F(CalendarTextTest, DescriptionNamesEveryDayWithItsWeekdayAndTheHolidays)
+{
+    const char* const Months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    const char* const Weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    SetHolidays({"01/01", "29/02", "31/10", "25/12"});
+    for (const int Year : {2024, 2027, 2033}) {
+        SCOPED_TRACE(Year);
+        Build(Year);
+        std::string Expected;
+        for (unsigned Month = 1; Month <= 12; ++Month) {
+            if (Month > 1)
+                Expected += "\n";
+            Expected += Months[Month - 1];
+            Expected += ":";
+            const std::chrono::year_month_day_last Last{std::chrono::year{Year} / std::chrono::month{Month} /
+                                                        std::chrono::last};
+            for (unsigned Day = 1; Day <= static_cast<unsigned>(Last.day()); ++Day) {
+                const std::chrono::year_month_day Date{std::chrono::year{Year}, std::chrono::month{Month},
+                                                       std::chrono::day{Day}};
+                Expected += Day == 1 ? " " : ", ";
+                Expected += Weekdays[std::chrono::weekday{std::chrono::sys_days{Date}}.c_encoding()];
+                Expected += " " + std::to_string(Day);
+                if ((Month == 1 && Day == 1) || (Month == 2 && Day == 29) || (Month == 10 && Day == 31) ||
+                    (Month == 12 && Day == 25))
+                    Expected += " (holiday)";
+            }
+            Expected += ".";
+        }
+        EXPECT_EQ(CalendarDescription(), Expected);
+    }
+
+    // The worked example: 2027 begins on a Friday, and 25 December 2027 is a Saturday.
+    Build(2027);
+    const std::string Text = CalendarDescription();
+    EXPECT_EQ(Text.substr(0, 58), "January: Friday 1 (holiday), Saturday 2, Sunday 3, Monday ");
+    EXPECT_NE(Text.find("\nFebruary: Monday 1, "), std::string::npos);
+    EXPECT_NE(Text.find(", Friday 24, Saturday 25 (holiday), Sunday 26, "), std::string::npos);
+    EXPECT_EQ(Text.substr(Text.size() - 25), ", Thursday 30, Friday 31.");
+    EXPECT_EQ(CalendarTitle(), "Calendar for 2027");
 }
 
 } // namespace
