@@ -19,6 +19,7 @@ void SetUpApplication()
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon-32.png")));
+    KeepNoQtSettings();
     InstallQtPlatform();
 }
 

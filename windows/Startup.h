@@ -8,7 +8,8 @@ class TForm2;
 class TForm3;
 
 // The application's title "Calendar" (the taskbar entry's text and the error boxes' caption), its
-// icon, and the Qt platform behind the seams. Runs once the application object exists.
+// icon, no settings kept by Qt between runs (KeepNoQtSettings), and the Qt platform behind the seams.
+// Runs once the application object exists.
 void SetUpApplication();
 
 // Points the seams at the Qt platform: error and notice boxes, the file, picture and printer set-up

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QSettings>
 
 namespace {
 
@@ -113,4 +114,14 @@ bool TQtOpenDialog::Execute()
     FileName = ToPath(QFileInfo(Chosen.first()).absoluteFilePath());
     LastNameFilter = Dialog.selectedNameFilter();
     return true;
+}
+
+void KeepNoQtSettings()
+{
+    // A path below a device that is no folder: opening a file there fails, and so does making the
+    // folder, even for root.
+    const QString Nowhere = QStringLiteral("/dev/null/calendar-keeps-no-settings");
+    for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope Scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(Format, Scope, Nowhere);
 }

@@ -41,3 +41,11 @@ QList<TQtNameFilter> ParseNameFilters(const std::string& Filter);
 // the shown text kept, the patterns ("a;b") given to Qt in its own form, matched without regard to case.
 // This is the list of shown texts; the dialog applies each entry's patterns itself.
 QStringList QtNameFilters(const std::string& Filter);
+
+// Qt's widget file dialog keeps its history, last folder and view in the user's "QtProject" settings:
+// it writes them when a dialog object ends and reads them back when the next one is made, in this run
+// or a later one. The program keeps nothing from one run to the next, so this points Qt's settings of
+// every format and scope at a folder that cannot exist (one below /dev/null, a device), where no file
+// can be read or made. Within a run the dialog still opens where the last one was left, as Qt keeps that
+// in memory too. Runs at start-up, before anything of Qt has read settings.
+void KeepNoQtSettings();
