@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -201,6 +204,54 @@ private slots:
         QCOMPARE(SecondFilter, QStringLiteral("Icons (*.ico)"));
         QCOMPARE(Offered, QStringList{QString::fromStdString(Missing)});
         QCOMPARE(Calendar.FileName, Missing);
+    }
+
+    // Qt's file dialog reads its history of folders and the view from the user's QtProject settings
+    // when it is made and writes them back when it ends. Once KeepNoQtSettings has run it does neither.
+    void keepsNoSettings()
+    {
+        QTemporaryDir UserSettings;
+        QTemporaryDir SystemSettings;
+        for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(Format, QSettings::UserScope, UserSettings.path());
+            QSettings::setPath(Format, QSettings::SystemScope, SystemSettings.path());
+        }
+        const TFolder Earlier({"other.bmp"});
+        const QString Conf = UserSettings.filePath("QtProject.conf");
+        {
+            QSettings Settings(QSettings::UserScope, QStringLiteral("QtProject"));
+            Settings.beginGroup(QStringLiteral("FileDialog"));
+            Settings.setValue("history", QStringList{QUrl::fromLocalFile(Earlier.Path()).toString()});
+            Settings.setValue("lastVisited", QUrl::fromLocalFile(Earlier.Path()).toString());
+            // Qt takes the history up only with the width of the side bar, which it always writes.
+            Settings.setValue("sidebarWidth", 90);
+        }
+        // Without it the earlier run's folder comes back, and the dialog's end rewrites the file.
+        {
+            QFileDialog Dialog;
+            TQtOpenDialog().Prepare(Dialog);
+            QVERIFY2(Dialog.history().contains(Earlier.Path()),
+                     qPrintable(Dialog.history().join(", ") + " / " + Dialog.directory().path()));
+        }
+        QFile Written(Conf);
+        QVERIFY(Written.open(QIODevice::ReadOnly));
+        const QByteArray Before = Written.readAll();
+        Written.close();
+        QVERIFY(Before.contains("sidebarWidth"));
+
+        KeepNoQtSettings();
+        {
+            QFileDialog Dialog;
+            TQtOpenDialog().Prepare(Dialog);
+            QVERIFY2(!Dialog.history().contains(Earlier.Path()), qPrintable(Dialog.history().join(", ")));
+            Dialog.setDirectory(Earlier.Path());
+        }
+        QVERIFY(Written.open(QIODevice::ReadOnly));
+        QCOMPARE(Written.readAll(), Before);
+        QCOMPARE(QDir(UserSettings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"QtProject.conf"});
+        QCOMPARE(QDir(SystemSettings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 };
 
