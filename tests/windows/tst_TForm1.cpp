@@ -38,9 +38,12 @@ std::pair<int, int> InkColumns(const QImage& Surface, int Top, int Bottom, int S
 class TCountingPrinter : public TPrinter
 {
 public:
-    explicit TCountingPrinter(QStringList& Log) : Jobs(Log) {}
-    int PageWidth() override { return 4800; }
-    int PageHeight() override { return 6800; }
+    explicit TCountingPrinter(QStringList& Log, int PageWidth = 4800, int PageHeight = 6800)
+        : Jobs(Log), Width(PageWidth), Height(PageHeight)
+    {
+    }
+    int PageWidth() override { return Width; }
+    int PageHeight() override { return Height; }
     void BeginDoc() override { Jobs << "BeginDoc"; }
     void EndDoc() override { Jobs << "EndDoc"; }
     void Abort() override { Jobs << "Abort"; }
@@ -49,6 +52,8 @@ public:
 
 private:
     QStringList& Jobs;
+    int Width;
+    int Height;
     TRecordingCanvas Page{600};
 };
 
@@ -310,6 +315,29 @@ private slots:
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->SetupDialog->Runs, 2);
         QCOMPARE(Jobs, QStringList({"BeginDoc", "EndDoc"}));
+        QCOMPARE(State->Errors.size(), 1);
+    }
+
+    // A landscape A4 page at 600 dpi, less a sixth of an inch all round: 6815 x 4760 pixels. The "A4"
+    // type needs (28 + 4 + 33) x 83 = 5395 pixels down, more than the page has; the "A6" type fits.
+    void printRefusesAPageThatCutsTheCalendarOff()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        QStringList Jobs;
+        PrinterFactory = [&Jobs] { return std::make_unique<TCountingPrinter>(Jobs, 6815, 4760); };
+        State->SetupDialog->Answer(true);
+        State->SetupDialog->Answer(true);
+        State->Start();
+        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
+
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QCOMPARE(State->Errors, QStringList{"Calendar: The calendar does not fit on this page: choose A6, larger paper "
+                                            "or portrait orientation."});
+        QCOMPARE(Jobs, QStringList({"BeginDoc", "Abort"}));
+
+        PaperSize = "A6";
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QCOMPARE(Jobs, QStringList({"BeginDoc", "Abort", "BeginDoc", "EndDoc"}));
         QCOMPARE(State->Errors.size(), 1);
     }
 

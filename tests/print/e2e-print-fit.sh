@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# A page too small for the calendar, from end to end: starts the program under the X server in DISPLAY
+# with the private queue in CUPS_SERVER as its printer, chooses A5 paper in the printer set-up dialog's
+# properties and prints with the "A4" type: the error box comes up and no job reaches the queue. Then the
+# "A6" type on the same A5 paper prints one A5 page that holds every day of the year.
+#   e2e-print-fit.sh PROGRAM
+# Exit status 77 means skipped (no X server, no private queue, or not root for the PDF backend).
+set -euo pipefail
+
+Program=$(realpath "$1")
+Skip() { echo "SKIP: $*"; exit 77; }
+Fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
+[[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
+[[ $(id -u) -eq 0 ]] || Skip "not root: the PDF backend of the private queue writes only when it runs as root"
+for Tool in xdotool import convert pdfinfo pdftotext lpstat; do
+    command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
+done
+
+# The buttons, in the main window's client pixels.
+PrintX=$((516 + 57 / 2)) PrintY=$((388 + 25 / 2))
+A6X=$((448 + 55 / 2)) A6Y=$((388 + 25 / 2))
+
+Work=$(mktemp -d)
+Pid=""
+Pdf=""
+Finish()
+{
+    if [[ -n "$Pid" ]]; then
+        kill "$Pid" 2>/dev/null || true
+        wait "$Pid" 2>/dev/null || true
+    fi
+    [[ -z "$Pdf" ]] || rm -f "$Pdf"
+    rm -rf "$Work"
+}
+trap Finish EXIT
+
+Year=$(date +%Y)
+printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
+convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
+
+Out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n1)
+Out=${Out:-'${HOME}/PDF'}
+Out=${Out//'${HOME}'/$HOME}
+Jobs() { lpstat -W all -o | awk '{print $1}' | sort; }
+JobsBefore=$(Jobs)
+
+(cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
+Pid=$!
+
+WaitFor()
+{
+    local What=$1 Seconds=$2
+    shift 2
+    local Deadline=$((SECONDS + Seconds))
+    until "$@"; do
+        kill -0 "$Pid" 2>/dev/null || Fail "the program ended; it wrote: $(cat "$Work/program.log")"
+        ((SECONDS < Deadline)) || Fail "timed out waiting for $What; the program wrote: $(cat "$Work/program.log")"
+        sleep 0.1
+    done
+}
+Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+Shown() { Window=$(Visible "$1") && [[ -n "$Window" ]]; }
+Closed() { [[ -z "$(Visible "$1")" ]]; }
+# The error box is captioned as the main window is.
+ErrorBox() { Box=$(xdotool search --onlyvisible --name '^Calendar$' 2>/dev/null | grep -vx "$Main" | head -n1) && [[ -n "$Box" ]]; }
+NoErrorBox() { ! ErrorBox; }
+
+WaitFor "the main window" 20 Shown Calendar
+Main=$Window
+sleep 0.5
+
+# Print; in the set-up dialog, Properties (Alt+R), the page size (the control after the units) set to A5,
+# confirmed there and in the set-up dialog.
+ChooseA5()
+{
+    xdotool mousemove --window "$Main" "$PrintX" "$PrintY" click 1
+    WaitFor "the printer set-up dialog" 20 Shown "Print Setup"
+    local Setup=$Window
+    sleep 0.3
+    xdotool windowfocus --sync "$Setup" key alt+r
+    WaitFor "the printer properties" 10 Shown "Printer Properties"
+    sleep 0.3
+    xdotool windowfocus --sync "$Window" key Tab type A5
+    xdotool key Return
+    WaitFor "the printer properties to close" 10 Closed "Printer Properties"
+    xdotool windowfocus --sync "$Setup" key Return
+    WaitFor "the printer set-up dialog to close" 10 Closed "Print Setup"
+}
+ChooseA5
+
+WaitFor "the error box" 10 ErrorBox
+sleep 0.3
+if [[ -n "${CALENDAR_ARTIFACTS:-}" ]]; then
+    mkdir -p "$CALENDAR_ARTIFACTS"
+    import -window root "$CALENDAR_ARTIFACTS/e2e-print-refused.png"
+fi
+sleep 1
+[[ "$(Jobs)" == "$JobsBefore" ]] || Fail "a job reached the queue for the refused page: $(comm -13 <(echo "$JobsBefore") <(Jobs))"
+xdotool windowfocus --sync "$Box" key Return
+WaitFor "the error box to close" 10 NoErrorBox
+
+# The "A6" type, then Print on A5 again. (A queue whose driver file the server does not hand out, as
+# this one's over its socket, lists no paper sizes, and Qt's dialog falls back to its default paper when
+# it is confirmed: so A5 is chosen again.)
+xdotool mousemove --window "$Main" "$A6X" "$A6Y" click 1
+WaitFor "the notice window" 10 Shown "Internal Font setting"
+xdotool windowfocus --sync "$Window" key Return
+WaitFor "the notice window to close" 10 Closed "Internal Font setting"
+ChooseA5
+
+NewJob() { Job=$(comm -13 <(echo "$JobsBefore") <(Jobs) | head -n1) && [[ -n "$Job" ]]; }
+WaitFor "a job on the queue" 20 NewJob
+Id=${Job##*-}
+Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
+WaitFor "job $Job to complete" 30 Completed
+WholePdf()
+{
+    Pdf=$(ls "$Out"/*job_"$Id".pdf 2>/dev/null | head -n1)
+    [[ -n "$Pdf" ]] || return 1
+    local Size
+    Size=$(stat -c %s "$Pdf")
+    tail -c 16 "$Pdf" | grep -q '%%EOF' && sleep 0.2 && [[ $(stat -c %s "$Pdf") == "$Size" ]]
+}
+WaitFor "the PDF of job $Job" 30 WholePdf
+NoErrorBox || Fail "an error box came up for the page that fits"
+
+Pages=$(pdfinfo "$Pdf" | awk '/^Pages:/ {print $2}')
+[[ "$Pages" == 1 ]] || Fail "the page count is $Pages, not 1"
+# A5 is 148 x 210 mm, 419.5 x 595.3 points; the PDF driver rounds it to whole points (421 x 595).
+read -r PageWidth PageHeight < <(pdfinfo "$Pdf" | awk '/^Page size:/ {print int($3 + 0.5), int($5 + 0.5)}')
+((PageWidth >= 419 && PageWidth <= 421 && PageHeight >= 595 && PageHeight <= 596)) ||
+    Fail "the page is $PageWidth x $PageHeight points, not A5"
+Text=$(pdftotext -layout "$Pdf" - | tr -s ' ')
+grep -q "Calendar for $Year" <<<"$Text" || Fail "no title 'Calendar for $Year'"
+Numbers=$(grep -o -w -E '[0-9]{1,2}' <<<"$Text" | wc -l)
+Days=$((10#$(date -d "$Year-12-31" +%j)))
+[[ "$Numbers" == "$Days" ]] || Fail "$Numbers day numbers on the page, $Days days in $Year"
+
+echo "PASS: the A5 page was refused with the \"A4\" type (no job) and job $Job holds all $Days days with the \"A6\" type"
