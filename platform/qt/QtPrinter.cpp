@@ -4,6 +4,7 @@
 #include "platform/qt/QtCanvas.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
@@ -19,10 +20,22 @@ namespace {
 // While a job is dropped, CUPS requests of this thread go here, where no server listens.
 constexpr const char* NoSpooler = "/nonexistent/calendar-dropped-job.sock";
 
+// Qt starts a printer on its own default paper and keeps that on any queue that offers it too, so the
+// page would be laid out on A4 for a queue that prints on A5, and the spooler would cut it to the
+// paper. The queue's own default paper is taken up instead: the page's metrics are then the paper's.
+void TakeQueuePaper(QPrinter& Device)
+{
+    if (Device.outputFormat() != QPrinter::NativeFormat || Device.printerName().isEmpty())
+        return;
+    const QPageSize Default = QPrinterInfo(Device).defaultPageSize();
+    if (Default.isValid())
+        Device.setPageSize(Default);
+}
+
 class TQtPrinter : public TPrinter
 {
 public:
-    TQtPrinter() : Device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+    TQtPrinter() : Device(std::make_unique<QPrinter>(QPrinter::HighResolution)) { TakeQueuePaper(*Device); }
 
     int PageWidth() override { return Device->width(); }
     int PageHeight() override { return Device->height(); }
@@ -88,6 +101,7 @@ public:
         Device->setPrinterName(Default);
         if (Device->outputFormat() != QPrinter::NativeFormat || Device->printerName().isEmpty())
             throw TPrinterError::NoDefaultPrinter();
+        TakeQueuePaper(*Device);
     }
 
     void Adopt(std::unique_ptr<QPrinter> Chosen)

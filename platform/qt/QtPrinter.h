@@ -7,16 +7,16 @@
 
 class QPrinter;
 
-// Makes the printer object for the system's default printer. Throws nothing: a missing printer is
-// reported when a job or the set-up dialog needs one.
+// Makes the printer object for the system's default printer, on that queue's default paper. Throws
+// nothing: a missing printer is reported when a job or the set-up dialog needs one.
 std::unique_ptr<TPrinter> MakeQtPrinter();
 
 // The QPrinter behind the printer object (the set-up dialog reads its settings); nullptr for another kind.
 QPrinter* QtPrinterOf(TPrinter& Printer);
 
-// Makes the printer of Printer's choice its selected printer: the name of the default printer when it
-// has none yet. Throws TPrinterError::NoDefaultPrinter when there is none to select. Printer must be
-// one made by MakeQtPrinter.
+// Makes the printer of Printer's choice its selected printer: the name of the default printer, on its
+// default paper, when it has none yet. Throws TPrinterError::NoDefaultPrinter when there is none to select. Printer
+// must be one made by MakeQtPrinter.
 void SelectQtPrinter(TPrinter& Printer);
 
 // Makes Chosen (a QPrinter in high resolution, as the set-up dialog returns it) the printer object's

@@ -142,6 +142,9 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("skipped: no DISPLAY (run through scripts/with-services.sh)")
         return SKIP
+    if os.environ.get("CALENDAR_MISSING_SPOOLER"):
+        print("skipped: " + os.environ["CALENDAR_MISSING_SPOOLER"])
+        return SKIP
     if not os.environ.get("CUPS_SERVER"):
         print("skipped: CUPS_SERVER is not set (run through scripts/with-services.sh): Print needs a queue")
         return SKIP

@@ -4,7 +4,7 @@
 # properties and prints with the "A4" type: the error box comes up and no job reaches the queue. Then the
 # "A6" type on the same A5 paper prints one A5 page that holds every day of the year.
 #   e2e-print-fit.sh PROGRAM
-# Exit status 77 means skipped (no X server, no private queue, or not root for the PDF backend).
+# Exit status 77 means skipped (no X server, no private queue, or a tool missing).
 set -euo pipefail
 
 Program=$(realpath "$1")
@@ -12,8 +12,8 @@ Skip() { echo "SKIP: $*"; exit 77; }
 Fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
+[[ -z "${CALENDAR_MISSING_SPOOLER:-}" ]] || Skip "$CALENDAR_MISSING_SPOOLER"
 [[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
-[[ $(id -u) -eq 0 ]] || Skip "not root: the PDF backend of the private queue writes only when it runs as root"
 for Tool in xdotool import convert pdfinfo pdftotext lpstat; do
     command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
 done
@@ -24,14 +24,12 @@ A6X=$((448 + 55 / 2)) A6Y=$((388 + 25 / 2))
 
 Work=$(mktemp -d)
 Pid=""
-Pdf=""
 Finish()
 {
     if [[ -n "$Pid" ]]; then
         kill "$Pid" 2>/dev/null || true
         wait "$Pid" 2>/dev/null || true
     fi
-    [[ -z "$Pdf" ]] || rm -f "$Pdf"
     rm -rf "$Work"
 }
 trap Finish EXIT
@@ -40,9 +38,6 @@ Year=$(date +%Y)
 printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
 convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
 
-Out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n1)
-Out=${Out:-'${HOME}/PDF'}
-Out=${Out//'${HOME}'/$HOME}
 Jobs() { lpstat -W all -o | awk '{print $1}' | sort; }
 JobsBefore=$(Jobs)
 
@@ -101,9 +96,8 @@ sleep 1
 xdotool windowfocus --sync "$Box" key Return
 WaitFor "the error box to close" 10 NoErrorBox
 
-# The "A6" type, then Print on A5 again. (A queue whose driver file the server does not hand out, as
-# this one's over its socket, lists no paper sizes, and Qt's dialog falls back to its default paper when
-# it is confirmed: so A5 is chosen again.)
+# The "A6" type, then Print on A5 again: Qt's set-up dialog, confirmed without its properties, puts the
+# queue's default paper back, so A5 is chosen there once more.
 xdotool mousemove --window "$Main" "$A6X" "$A6Y" click 1
 WaitFor "the notice window" 10 Shown "Internal Font setting"
 xdotool windowfocus --sync "$Window" key Return
@@ -115,20 +109,15 @@ WaitFor "a job on the queue" 20 NewJob
 Id=${Job##*-}
 Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
 WaitFor "job $Job to complete" 30 Completed
-WholePdf()
-{
-    Pdf=$(ls "$Out"/*job_"$Id".pdf 2>/dev/null | head -n1)
-    [[ -n "$Pdf" ]] || return 1
-    local Size
-    Size=$(stat -c %s "$Pdf")
-    tail -c 16 "$Pdf" | grep -q '%%EOF' && sleep 0.2 && [[ $(stat -c %s "$Pdf") == "$Size" ]]
-}
-WaitFor "the PDF of job $Job" 30 WholePdf
+# The private queue's backend has written the job, whole, into the folder its device URI names.
+Out=$(lpstat -v "${Job%-*}" | sed -n 's/^device for [^:]*: capture:\(\/\/\)\?//p')
+Pdf="$Out/job-$Id"
+[[ -n "$Out" && -f "$Pdf" ]] || Fail "job $Job completed, but no file $Pdf"
 NoErrorBox || Fail "an error box came up for the page that fits"
 
 Pages=$(pdfinfo "$Pdf" | awk '/^Pages:/ {print $2}')
 [[ "$Pages" == 1 ]] || Fail "the page count is $Pages, not 1"
-# A5 is 148 x 210 mm, 419.5 x 595.3 points; the PDF driver rounds it to whole points (421 x 595).
+# A5 is 148 x 210 mm, 419.5 x 595.3 points; a driver may round it to whole points.
 read -r PageWidth PageHeight < <(pdfinfo "$Pdf" | awk '/^Page size:/ {print int($3 + 0.5), int($5 + 0.5)}')
 ((PageWidth >= 419 && PageWidth <= 421 && PageHeight >= 595 && PageHeight <= 596)) ||
     Fail "the page is $PageWidth x $PageHeight points, not A5"

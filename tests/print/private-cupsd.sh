@@ -5,8 +5,8 @@
 #
 #   private-cupsd.sh start DIR [--no-queue] [--queue NAME]
 #       Starts the server in DIR (made when missing) and prints the CUPS_SERVER value (its socket)
-#       on stdout once it answers. Unless --no-queue is given, adds a PDF queue (default name
-#       "CalendarPDF", see add-queue) and makes it the server's default.
+#       on stdout once it answers. Unless --no-queue is given, adds a PDF queue on A4 paper (default
+#       name "CalendarPDF", see add-queue) and makes it the server's default.
 #   private-cupsd.sh add-queue SERVER NAME [--raw] [-o OPTION=VALUE]...
 #       Adds queue NAME, accepting and enabled, to the private server whose CUPS_SERVER value is SERVER,
 #       and prints the folder its jobs land in. The queue is a PDF printer (cups-filters' generic PDF
@@ -224,7 +224,9 @@ EOF
     fi
 
     if ((WithQueue)); then
-        if ! AddQueue "$Socket" "$Queue" >/dev/null || ! Tool lpadmin -d "$Queue" >&2 ||
+        # On A4 paper: the driver's own default, Letter with half-inch margins, is half a millimetre too
+        # short for the calendar in its larger type, which the program then refuses to print.
+        if ! AddQueue "$Socket" "$Queue" -o PageSize=A4 >/dev/null || ! Tool lpadmin -d "$Queue" >&2 ||
             ! lpstat -d 2>/dev/null | grep -q ": $Queue\$"; then
             Say "could not set up the queue $Queue"
             Dir=$Home Stop

@@ -323,37 +323,30 @@ private slots:
         QVERIFY(!Opened);
     }
 
-    // A queue whose default paper is A5: Qt takes the PPD's default up. The "A4" type would run off the
-    // bottom of the half page left below the picture (about 131 mm of calendar on 105 mm), so the page is
-    // refused and nothing reaches the queue; the "A6" type fits, and all 365 days of 2027 are printed.
+    // A queue whose default paper is A5 (lpadmin -o PageSize=A5). The "A4" type would run off the bottom of the half
+    // page left below the picture (about 131 mm of calendar on 105 mm), so the page is refused and nothing reaches the
+    // queue; the "A6" type fits, and all 365 days of 2027 are printed on one A5 page.
     void a5QueueRefusesTheLargeType()
     {
-        TPrivateCupsd A5({"--queue", "CalendarA5"});
-        QVERIFY2(A5.Started(), qPrintable(A5.Errors));
-        UseCupsServer(A5.Socket);
-        QCOMPARE(RunCupsTool("lpadmin", {"-p", "CalendarA5", "-o", "PageSize=A5"}), 0);
+        TPrivateCupsd Server({"--no-queue"});
+        QVERIFY2(Server.Started(), qPrintable(Server.Errors));
+        UseCupsServer(Server.Socket);
+        QVERIFY(!AddQueue("CalendarA5", {"-o", "PageSize=A5"}).isEmpty());
+        QCOMPARE(RunCupsTool("lpadmin", {"-d", "CalendarA5"}), 0);
         ResetPrinter();
         CalYear = 2027;
         BuildCalendar();
 
-        // A server reached through its socket alone gives out no PPD (CUPS finds no printer URI for the
-        // request), and Qt then lays the page out on its own default. The page is then put on A5 as the
-        // set-up dialog does when A5 is chosen there, so that the page is the queue's paper either way.
-        QPrinter* Device = QtPrinterOf(Printer());
-        if (!IsA5(*Device)) {
-            qInfo("the queue's PPD is not reachable over the server's socket: A5 is chosen as in the set-up dialog");
-            auto Chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            Chosen->setPrinterName(Device->printerName());
-            Chosen->setPageSize(QPageSize(QPageSize::A5));
-            AdoptQtPrinter(Printer(), std::move(Chosen));
-        }
+        // The printer object lays the page out on the queue's own paper, as the spooler prints it.
+        QVERIFY2(IsA5(*QtPrinterOf(Printer())), "the printer object did not take up the queue's default paper");
 
         PaperSize = "A4";
         QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));
         QVERIFY(!Printer().Printing());
-        QTest::qWait(500);
+        // The command has returned: the server would list a job submitted by now.
         QVERIFY(JobIds().isEmpty());
-        QCOMPARE(OutputPdfs(), PdfsBefore);
+        QVERIFY(QueueIdle("CalendarA5"));
+        QVERIFY(CapturedFiles("CalendarA5").isEmpty());
         QVERIFY(IsA5(*QtPrinterOf(Printer())));
 
         PaperSize = "A6";
@@ -361,9 +354,13 @@ private slots:
         QVERIFY2(Message.isEmpty(), qPrintable(Message));
         const int Job = NewJob({});
         QVERIFY(Job > 0);
-        const QString Pdf = WaitForJobPdf(Job);
-        QVERIFY2(!Pdf.isEmpty(), "the queue wrote no whole PDF for the job");
+        const QString Pdf = WaitForCapturedJob(Job);
+        QVERIFY2(!Pdf.isEmpty(), "the queue captured no file for the job");
         QCOMPARE(PdfPageCount(Pdf), 1);
+        // A5 is 148 x 210 mm: 419.5 x 595.3 points.
+        const QSizeF Page = PdfPageSize(Pdf);
+        QVERIFY2(std::abs(Page.width() - 419.5) < 2 && std::abs(Page.height() - 595.3) < 2,
+                 qPrintable(QString("the page is %1 x %2 points").arg(Page.width()).arg(Page.height())));
         // Every day of 2027 once: the day numbers of the page, counted by value, are 1..31 as often as
         // that many months have them (12 months reach 28, 11 reach 30, 7 reach 31; 2027 is no leap year).
         QList<int> Count(32, 0);
