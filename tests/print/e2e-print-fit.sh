@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A page too small for the calendar, from end to end: starts the program under the X server in DISPLAY
-# with the private queue in CUPS_SERVER as its printer, chooses A5 paper in the printer set-up dialog's
-# properties and prints with the "A4" type: the error box comes up and no job reaches the queue. Then the
-# "A6" type on the same A5 paper prints one A5 page that holds every day of the year.
+# A page too small for the calendar, from end to end: starts a private server of its own whose one queue,
+# the default, prints on A5 paper (lpadmin -o PageSize=A5), and the program under the X server in
+# DISPLAY. Print with the "A4" type, the set-up dialog confirmed: the error box comes up and no job
+# reaches the queue. Then the "A6" type on the same queue prints one A5 page that holds every day of the
+# year.
 #   e2e-print-fit.sh PROGRAM
 # Exit status 77 means skipped (no X server, no private queue, or a tool missing).
 set -euo pipefail
@@ -14,6 +15,7 @@ Fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
 [[ -z "${CALENDAR_MISSING_SPOOLER:-}" ]] || Skip "$CALENDAR_MISSING_SPOOLER"
 [[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
+Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 for Tool in xdotool import convert pdfinfo pdftotext lpstat; do
     command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
 done
@@ -30,9 +32,16 @@ Finish()
         kill "$Pid" 2>/dev/null || true
         wait "$Pid" 2>/dev/null || true
     fi
+    "$Here/private-cupsd.sh" stop "$Work/cups" >/dev/null 2>&1 || true
     rm -rf "$Work"
 }
 trap Finish EXIT
+
+CUPS_SERVER=$("$Here/private-cupsd.sh" start "$Work/cups" --no-queue) || Fail "the private server did not start"
+export CUPS_SERVER
+"$Here/private-cupsd.sh" add-queue "$CUPS_SERVER" CalendarA5 -o PageSize=A5 >/dev/null 2>&1 ||
+    Fail "could not add the A5 queue"
+/usr/sbin/lpadmin -d CalendarA5 || Fail "could not make the A5 queue the default"
 
 Year=$(date +%Y)
 printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
@@ -66,24 +75,16 @@ WaitFor "the main window" 20 Shown Calendar
 Main=$Window
 sleep 0.5
 
-# Print; in the set-up dialog, Properties (Alt+R), the page size (the control after the units) set to A5,
-# confirmed there and in the set-up dialog.
-ChooseA5()
+# Print, the set-up dialog confirmed as it comes up: the queue's own paper, A5.
+PrintConfirmed()
 {
     xdotool mousemove --window "$Main" "$PrintX" "$PrintY" click 1
     WaitFor "the printer set-up dialog" 20 Shown "Print Setup"
-    local Setup=$Window
     sleep 0.3
-    xdotool windowfocus --sync "$Setup" key alt+r
-    WaitFor "the printer properties" 10 Shown "Printer Properties"
-    sleep 0.3
-    xdotool windowfocus --sync "$Window" key Tab type A5
-    xdotool key Return
-    WaitFor "the printer properties to close" 10 Closed "Printer Properties"
-    xdotool windowfocus --sync "$Setup" key Return
+    xdotool windowfocus --sync "$Window" key Return
     WaitFor "the printer set-up dialog to close" 10 Closed "Print Setup"
 }
-ChooseA5
+PrintConfirmed
 
 WaitFor "the error box" 10 ErrorBox
 sleep 0.3
@@ -96,13 +97,12 @@ sleep 1
 xdotool windowfocus --sync "$Box" key Return
 WaitFor "the error box to close" 10 NoErrorBox
 
-# The "A6" type, then Print on A5 again: Qt's set-up dialog, confirmed without its properties, puts the
-# queue's default paper back, so A5 is chosen there once more.
+# The "A6" type, then Print again on the same queue.
 xdotool mousemove --window "$Main" "$A6X" "$A6Y" click 1
 WaitFor "the notice window" 10 Shown "Internal Font setting"
 xdotool windowfocus --sync "$Window" key Return
 WaitFor "the notice window to close" 10 Closed "Internal Font setting"
-ChooseA5
+PrintConfirmed
 
 NewJob() { Job=$(comm -13 <(echo "$JobsBefore") <(Jobs) | head -n1) && [[ -n "$Job" ]]; }
 WaitFor "a job on the queue" 20 NewJob
