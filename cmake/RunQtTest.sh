@@ -5,7 +5,11 @@
 #   RunQtTest.sh PROGRAM [ARG...]
 set -uo pipefail
 Log=$(mktemp)
-trap 'rm -f "$Log"' EXIT
+# Qt's file dialog keeps its history in the user's settings folder: each run gets one of its own, so a
+# test neither reads what the developer's own runs left there nor writes into it.
+Settings=$(mktemp -d)
+trap 'rm -f "$Log"; rm -rf "$Settings"' EXIT
+export XDG_CONFIG_HOME="$Settings"
 "$@" 2>&1 | tee "$Log"
 Status=${PIPESTATUS[0]}
 if [[ $Status -eq 0 ]] && grep -q '^SKIP   : ' "$Log"; then
