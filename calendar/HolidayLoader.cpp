@@ -17,6 +17,11 @@ namespace {
 
 constexpr const char* HolidayFilter = "Text Files (hols*.txt)|HOLS*.TXT";
 
+// A holiday file holds at most HolidayCapacity lines of five characters and their breaks; a file past
+// this size is no holiday file, and reading it (a single line of a gigabyte takes seconds) would hold
+// up the window for nothing.
+constexpr std::uint64_t MaxHolidayFileSize = 1024 * 1024;
+
 std::string TooManyHolidaysNotice(const std::string& Path)
 {
     return "Only the first " + IntToStr(HolidayCapacity) + " holidays of " + Path + " are used.";
@@ -77,6 +82,9 @@ void LoadHolidaysFor(std::uint16_t Year)
     bool Cut = false;
     {
         const std::unique_ptr<TTextFile> File = OpenForLoading(Path);
+        // Measured on the file that is open, so the file read is the file measured.
+        if (const auto Size = File->Size(); Size && *Size > MaxHolidayFileSize)
+            throw TFileError::TooLargeForHolidays(Path);
         VisitHolidayLines(*File, [&](int, const std::string& Line, THolidayLineRole Role) {
             if (Role != THolidayLineRole::Used) {
                 // A 21st line means the list is full; either way the rest of the file need not be read.

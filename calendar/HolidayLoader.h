@@ -35,7 +35,8 @@ std::uint16_t YearFromHolidayFileName(const std::string& Path);
 // file's name) and the list are written together; on any failure both keep the values they had and
 // the error propagates (TConvertError, TFileError). Cancel in the dialog gives the built-in dates.
 // Reads StartDir; runs HolidayDialog only when the year's own file cannot be opened. Reading stops at
-// the end or at the first empty line; of more than 20 lines the first 20 are used, and ShowNotice says
+// the end or at the first empty line; a file larger than 1 MiB is refused before any of it is read
+// (TFileError::TooLargeForHolidays); of more than 20 lines the first 20 are used, and ShowNotice says
 // so once, after the commit.
 void LoadHolidays();
 

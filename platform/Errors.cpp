@@ -40,6 +40,11 @@ TFileError TFileError::ReadFailed()
     return TFileError("Disk read error");
 }
 
+TFileError TFileError::TooLargeForHolidays(const std::string& Path)
+{
+    return TFileError("'" + Path + "' is too large for a holiday file");
+}
+
 TFileError TFileError::FromErrno(int Errno)
 {
     switch (Errno) {
@@ -79,6 +84,35 @@ TPrinterError TPrinterError::NoDefaultPrinter()
 TPrinterError TPrinterError::PrintingInProgress()
 {
     return TPrinterError("Printing in progress");
+}
+namespace {
+std::string Quoted(const std::string& Name)
+{
+    return "\"" + Name + "\"";
+}
+} // namespace
+
+TPrinterError TPrinterError::NoAnswer(const std::string& Printer, const std::string& Server)
+{
+    return TPrinterError("The printer " + Quoted(Printer) + (Server.empty() ? "" : " on " + Quoted(Server)) +
+                         " did not answer.");
+}
+TPrinterError TPrinterError::NoSuchPrinter(const std::string& Printer, const std::string& Server)
+{
+    return TPrinterError("The printer " + Quoted(Printer) + " no longer exists" +
+                         (Server.empty() ? "" : " on " + Quoted(Server)) + ".");
+}
+TPrinterError TPrinterError::ServerNotRunning(const std::string& Printer, const std::string& Server)
+{
+    if (Server.empty())
+        return TPrinterError("The print server of the printer " + Quoted(Printer) + " is not running.");
+    return TPrinterError("The print server " + Quoted(Server) + " of the printer " + Quoted(Printer) +
+                         " cannot be reached.");
+}
+TPrinterError TPrinterError::ServerWentAway(const std::string& Printer, const std::string& Server)
+{
+    return TPrinterError("The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "of the printer " +
+                         Quoted(Printer) + " went away during the job.");
 }
 TPrinterError TPrinterError::FromSystem(const std::string& Message)
 {

@@ -34,6 +34,8 @@ public:
     static TFileError IsAFolder();       // "Is a folder, not a file"
     static TFileError NotARegularFile(); // "Not a regular file" (a FIFO, a device, a socket)
     static TFileError ReadFailed();      // "Disk read error"
+    // "'<Path>' is too large for a holiday file"
+    static TFileError TooLargeForHolidays(const std::string& Path);
     // The message for an errno value from open() or read(); falls back to strerror's text.
     static TFileError FromErrno(int Errno);
 };
@@ -55,6 +57,18 @@ public:
     using TPlatformError::TPlatformError;
     static TPrinterError NoDefaultPrinter();   // "There is no default printer currently selected"
     static TPrinterError PrintingInProgress(); // "Printing in progress"
+    // The failures of handing a job to the spooler, each naming the printer, and the print server as
+    // well when Server is not the local one (Server empty):
+    // "The printer "<Printer>" did not answer." / "The printer "<Printer>" on "<Server>" did not answer."
+    static TPrinterError NoAnswer(const std::string& Printer, const std::string& Server);
+    // "The printer "<Printer>" no longer exists." / "... no longer exists on "<Server>"."
+    static TPrinterError NoSuchPrinter(const std::string& Printer, const std::string& Server);
+    // "The print server of the printer "<Printer>" is not running." /
+    // "The print server "<Server>" of the printer "<Printer>" cannot be reached."
+    static TPrinterError ServerNotRunning(const std::string& Printer, const std::string& Server);
+    // "The print server of the printer "<Printer>" went away during the job." /
+    // "The print server "<Server>" of the printer "<Printer>" went away during the job."
+    static TPrinterError ServerWentAway(const std::string& Printer, const std::string& Server);
     // A message from the spooler or the print system, passed on unchanged.
     static TPrinterError FromSystem(const std::string& Message);
     // "The print support could not be loaded: <Reason>"

@@ -224,6 +224,28 @@ TTextFile::TTextFile(std::streambuf& Source) : State(std::make_unique<TState>())
 
 TTextFile::~TTextFile() = default;
 
+std::optional<std::uint64_t> TTextFile::Size()
+{
+    if (State->Fd >= 0) {
+        struct stat Info
+        {
+        };
+        if (::fstat(State->Fd, &Info) != 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(Info.st_size);
+    }
+    // A stream buffer is measured by seeking to its end and back; one that cannot seek says -1.
+    const std::streampos Failed(std::streamoff(-1));
+    const std::streampos Here = State->Source->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (Here == Failed)
+        return std::nullopt;
+    const std::streampos End = State->Source->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+    State->Source->pubseekpos(Here, std::ios_base::in);
+    if (End == Failed || End < Here)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(End - Here);
+}
+
 bool TTextFile::Eof()
 {
     State->Settle();

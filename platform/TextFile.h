@@ -8,7 +8,9 @@
 // Only regular files are opened. The file is closed by the destructor, on every path.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -27,6 +29,10 @@ public:
     ~TTextFile();
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
+
+    // The size in bytes of the whole file, told without reading it; for a stream buffer, what lies from
+    // its current place to its end, or nothing when it cannot seek.
+    std::optional<std::uint64_t> Size();
 
     // True at the physical end or at a byte 26. Throws TFileError::ReadFailed on a read error.
     bool Eof();

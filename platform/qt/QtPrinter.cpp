@@ -1,24 +1,78 @@
 #include "platform/qt/QtPrinter.h"
 
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtJobSubmission.h"
 
+#include <QDir>
+#include <QFile>
+#include <QObject>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// While a job is dropped, CUPS requests of this thread go here, where no server listens.
-constexpr const char* NoSpooler = "/nonexistent/calendar-dropped-job.sock";
+// The print engine property under which Qt's CUPS engine keeps the options its print dialog chose, as
+// name and value alternating (Qt's own value for it; the header that names it is private).
+constexpr auto CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The job for the page Device has just finished into File: the options are those Qt's CUPS engine
+// hands the spooler with its own files, read from the same settings.
+TQtJob JobFor(QPrinter& Device, const QString& File)
+{
+    TQtJob Job;
+    Job.Server = cupsServer();
+    Job.Port = ippPort();
+    Job.Encryption = static_cast<int>(cupsEncryption());
+    Job.Printer = Device.printerName().toStdString();
+    Job.Title = Device.docName().toStdString();
+    Job.File = File.toStdString();
+
+    const QPageLayout Layout = Device.pageLayout();
+    auto& Options = Job.Options;
+    Options.emplace_back("media", Layout.pageSize().key().toStdString());
+    const int Copies = Device.copyCount();
+    if (Copies > 1)
+        Options.emplace_back("copies", std::to_string(Copies));
+    if (Copies > 1 && Device.collateCopies())
+        Options.emplace_back("Collate", "True");
+    switch (Device.duplex()) {
+    case QPrinter::DuplexNone:
+        Options.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        Options.emplace_back("sides", Layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                                    : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        Options.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        Options.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (Layout.orientation() == QPageLayout::Landscape)
+        Options.emplace_back("landscape", "true");
+    const QStringList Chosen = Device.printEngine()->property(CupsOptionsProperty).toStringList();
+    for (qsizetype I = 0; I + 1 < Chosen.size(); I += 2)
+        Options.emplace_back(Chosen[I].toStdString(), Chosen[I + 1].toStdString());
+    return Job;
+}
 
 // Qt starts a printer on its own default paper and keeps that on any queue that offers it too, so the
 // page would be laid out on A4 for a queue that prints on A5, and the spooler would cut it to the
@@ -36,13 +90,20 @@ class TQtPrinter : public TPrinter
 {
 public:
     TQtPrinter() : Device(std::make_unique<QPrinter>(QPrinter::HighResolution)) { TakeQueuePaper(*Device); }
+    ~TQtPrinter() override
+    {
+        // The threads go first: they report to Receiver, which must outlive them.
+        Submissions.clear();
+        if (Page.Active())
+            Abort();
+    }
 
     int PageWidth() override { return Device->width(); }
     int PageHeight() override { return Device->height(); }
 
     void BeginDoc() override
     {
-        if (Page.Active())
+        if (Printing())
             throw TPrinterError::PrintingInProgress();
         Select();
         // The printable area is what the printer reports: the page less its unprintable margins.
@@ -50,40 +111,57 @@ public:
         const QPageLayout Layout = Device->pageLayout();
         Device->setPageMargins(Layout.minimumMargins(), Layout.units());
         Device->setDocName(QString());
-        Page.Begin(*Device);
+        // Qt's CUPS engine draws the page into a PDF file either way; given a file name it keeps the
+        // file instead of handing it to the spooler itself, which would hold up this thread. The name
+        // must not end in ".pdf": QPrinter would then switch to its plain PDF engine.
+        QTemporaryFile File(QDir::tempPath() + "/calendar-page-XXXXXX");
+        File.setAutoRemove(false);
+        if (!File.open())
+            throw TPrinterError::FromSystem("The page could not be finished");
+        PageFile = File.fileName();
+        File.close();
+        Device->setOutputFileName(PageFile);
+        try {
+            Page.Begin(*Device);
+        } catch (...) {
+            DropPageFile();
+            throw;
+        }
     }
 
     void EndDoc() override
     {
         if (!Page.Active())
             return;
-        // Qt's CUPS engine hands the finished file to the spooler inside the painter's end and drops
-        // the answer. Begin made sure this is a queue in native format, so the engine does submit,
-        // and the last error of this thread is that submission's.
         const bool Ended = Page.End();
-        const ipp_status_t Status = cupsLastError();
-        AdoptPending();
-        if (Status > IPP_STATUS_OK_EVENTS_COMPLETE)
-            throw TPrinterError::FromSystem(cupsLastErrorString());
-        if (!Ended)
+        Device->setOutputFileName(QString());
+        if (!Ended) {
+            DropPageFile();
+            AdoptPending();
             throw TPrinterError::FromSystem("The page could not be finished");
+        }
+        TQtJob Job = JobFor(*Device, PageFile);
+        PageFile.clear();
+        AdoptPending();
+        std::erase_if(Submissions, [](const auto& Done) { return Done->Finished(); });
+        Handing = true;
+        Submissions.push_back(std::make_unique<TQtJobSubmission>(
+            std::move(Job), &Receiver, [this](const std::string& Error) { JobEnded(Error); }));
     }
 
     void Abort() override
     {
         if (!Page.Active())
             return;
-        // The engine cannot abort (QPrinter::abort is a no-op for it): ending the page always submits
-        // the file. With this thread's requests sent where no server listens, the submission fails
-        // before a job is created, so nothing of the page reaches a queue.
-        const std::string Server = cupsServer();
-        cupsSetServer(NoSpooler);
+        // The page is only a file yet: dropping it is the whole abort, and no job exists.
         Page.End();
-        cupsSetServer(Server.c_str());
+        Device->setOutputFileName(QString());
+        DropPageFile();
         AdoptPending();
     }
 
-    bool Printing() const override { return Page.Active(); }
+    // From the beginning of the job until the spooler holds the whole file, or the hand-over failed.
+    bool Printing() const override { return Page.Active() || Handing; }
     TCanvas& Canvas() override { return Page; }
 
     QPrinter& Qt() { return *Device; }
@@ -119,9 +197,30 @@ private:
             Device = std::move(Pending);
     }
 
+    void DropPageFile()
+    {
+        if (!PageFile.isEmpty())
+            QFile::remove(PageFile);
+        PageFile.clear();
+    }
+
+    // On this thread, queued by the submission: the printing state ends, and a failure is shown.
+    void JobEnded(const std::string& Error)
+    {
+        Handing = false;
+        if (!Error.empty())
+            ShowErrorBox(Error);
+    }
+
     std::unique_ptr<QPrinter> Device;
     std::unique_ptr<QPrinter> Pending;
     TQtPrinterCanvas Page;
+    QString PageFile;
+    // The submissions' reports arrive through this object's thread and end with it.
+    QObject Receiver;
+    bool Handing = false;
+    // The one under way, if any, and those that still cancel what a failure left on a server.
+    std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;
 };
 
 TQtPrinter& Cast(TPrinter& Printer)

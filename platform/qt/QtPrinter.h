@@ -1,5 +1,8 @@
 #pragma once
-// The printer object over Qt Print Support and CUPS.
+// The printer object over Qt Print Support and CUPS. Qt draws the page into a PDF file as its CUPS engine
+// always does; EndDoc then hands the file to the spooler on a thread of its own (QtJobSubmission.h) and
+// returns, so the window keeps painting while the job is handed over. Printing() stays true until the
+// spooler holds the whole file; a failed hand-over is shown in the error box, naming the printer.
 
 #include "platform/Printer.h"
 

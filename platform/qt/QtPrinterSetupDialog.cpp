@@ -1,12 +1,16 @@
 #include "platform/qt/QtPrinterSetupDialog.h"
 
+#include "platform/Errors.h"
 #include "platform/Printer.h"
+#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <cups/cups.h>
 
 #include <cassert>
 #include <memory>
@@ -28,6 +32,21 @@ std::unique_ptr<QPrinter> CopyOf(const QPrinter& Current)
     return Copy;
 }
 
+// Qt's print dialog, whose confirmation asks the server about the chosen printer on this thread's
+// default connection; that wait is bounded like a job's, so a server that stopped answering cannot hold
+// the window for longer.
+class TBoundedPrintDialog : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        BoundDefaultConnection();
+        QPrintDialog::accept();
+    }
+};
+
 } // namespace
 
 TQtPrinterSetupDialog::TQtPrinterSetupDialog(QWidget* ParentWidget) : Parent(ParentWidget) {}
@@ -41,8 +60,10 @@ bool TQtPrinterSetupDialog::Execute()
 
     auto Chosen = CopyOf(*Current);
     bool Confirmed = false;
+    BoundDefaultConnection();
+    DefaultConnectionGaveUp();
     {
-        QPrintDialog Dialog(Chosen.get(), Parent);
+        TBoundedPrintDialog Dialog(Chosen.get(), Parent);
         Dialog.setObjectName("PrinterSetupDialog1");
         Dialog.setWindowTitle(QPrintDialog::tr("Print Setup"));
         // Printer, paper and orientation only: what is printed is always the one page, and it goes to
@@ -57,6 +78,10 @@ bool TQtPrinterSetupDialog::Execute()
         }
         Confirmed = Dialog.exec() == QDialog::Accepted;
     }
+    // A question the server left unanswered leaves the choice unsettled: it is not taken, and no job is
+    // started on a server that does not answer.
+    if (DefaultConnectionGaveUp())
+        throw TPrinterError::NoAnswer(Chosen->printerName().toStdString(), ServerForMessages(cupsServer()));
     if (Confirmed)
         AdoptQtPrinter(Target, std::move(Chosen));
     return Confirmed;

@@ -9,7 +9,9 @@ class TQtPrinterSetupDialog : public TPrinterSetupDialog
 {
 public:
     explicit TQtPrinterSetupDialog(QWidget* Parent = nullptr);
-    // Throws TPrinterError::NoDefaultPrinter when the system has no printer.
+    // Throws TPrinterError::NoDefaultPrinter when the system has no printer, and TPrinterError::NoAnswer
+    // (the choice not taken) when the server left a question of the dialog unanswered for
+    // SpoolerAnswerBound.
     bool Execute() override;
 
 private:

@@ -297,6 +297,52 @@ TEST_F(HolidayLoaderTest, ReadErrorInTheMiddleChangesNothing)
     ExpectEarlierState();
 }
 
+TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
+{
+    // One line with no break: the kind of file that takes seconds to scan. A file of exactly 1 MiB is
+    // still read (its first line is no date, but it is taken as the list's only entry).
+    const std::string Year = Dir.File("hols2025.txt");
+    const std::string Chosen = Dir.File("big/hols2027.txt");
+    std::filesystem::create_directory(Dir.File("big"));
+    const struct
+    {
+        const char* Name;
+        std::string Path;
+        std::uintmax_t Size;
+        bool Refused;
+    } Cases[] = {
+        {"year's own file, 1 MiB + 1", Year, 1024 * 1024 + 1, true},
+        {"year's own file of 1 GiB", Year, std::uintmax_t{1} << 30, true},
+        {"chosen file, 1 MiB + 1", Chosen, 1024 * 1024 + 1, true},
+        {"year's own file of exactly 1 MiB", Year, 1024 * 1024, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::filesystem::remove(Year);
+        Dir.Write(Case.Path == Year ? "hols2025.txt" : "big/hols2027.txt", "01/01");
+        // A sparse file: its size is what is refused, not its content.
+        std::filesystem::resize_file(Case.Path, Case.Size);
+        if (Case.Path == Chosen)
+            Dialog.ConfirmWith(Chosen);
+        GiveEarlierList();
+        std::string Opened;
+        OpenHolidayFile = [&](const std::string& Name) {
+            Opened = Name;
+            return std::make_unique<TTextFile>(Name);
+        };
+        if (Case.Refused) {
+            EXPECT_THAT([] { LoadHolidays(); },
+                        ThrowsMessage<TFileError>(StrEq("'" + Case.Path + "' is too large for a holiday file")));
+            ExpectEarlierState();
+            EXPECT_TRUE(Notices.empty());
+        } else {
+            EXPECT_NO_THROW(LoadHolidays());
+            EXPECT_EQ(HolidayCount, 1);
+        }
+        EXPECT_EQ(Opened, Case.Path);
+    }
+}
+
 TEST(YearFromHolidayFileNameTest, FourCharactersBeforeTheFirstDotOfTheName)
 {
     const struct

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -94,6 +95,19 @@ TPrivateCupsd::TPrivateCupsd(const QStringList& Arguments)
 }
 
 TPrivateCupsd::~TPrivateCupsd()
+{
+    Stop();
+}
+
+qint64 TPrivateCupsd::Pid() const
+{
+    QFile File(Dir.path() + "/cups/cupsd.pid");
+    if (!File.open(QIODevice::ReadOnly))
+        return 0;
+    return File.readAll().trimmed().toLongLong();
+}
+
+void TPrivateCupsd::Stop()
 {
     QProcess::execute(PRIVATE_CUPSD_SCRIPT, {"stop", Dir.path() + "/cups"});
 }

@@ -40,6 +40,10 @@ public:
     TPrivateCupsd& operator=(const TPrivateCupsd&) = delete;
 
     bool Started() const { return !Socket.isEmpty(); }
+    // The server's process id, 0 when it did not start.
+    qint64 Pid() const;
+    // Stops the server now (the destructor then has nothing left to do).
+    void Stop();
     // The CUPS_SERVER value, empty when the server did not start; Errors holds why.
     QString Socket;
     QString Errors;

@@ -7,8 +7,10 @@
 #include "drawing/PrintPage.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
@@ -16,9 +18,11 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,16 +39,49 @@ namespace {
 
 const QColor PictureColour(0, 160, 0);
 
-// Runs Print's page routine and returns the message it threw, or an empty text.
+// The error boxes shown since the last PrintMessage.
+QStringList ErrorBoxes;
+
+// Runs Print's page routine, waits until the printer object has handed the job over (or given up), and
+// returns the message it threw or showed in the error box, or an empty text.
 QString PrintMessage(const TQtPicture& Picture)
 {
+    ErrorBoxes.clear();
     try {
         PrintCalendarPage(Printer(), Picture);
     } catch (const TPlatformError& Error) {
         return QString::fromStdString(Error.what());
     }
-    return {};
+    // Well past the bound, so that a hand-over that hangs fails here rather than passing later.
+    if (!QTest::qWaitFor([] { return !Printer().Printing(); }, static_cast<int>(SpoolerAnswerBound.count()) + 20000))
+        return "still printing";
+    return ErrorBoxes.join('\n');
 }
+
+// The page of the same routine as Qt's CUPS engine hands it to the spooler itself: the printer object's
+// way of printing before it submitted its own files, kept here as the reference for the page.
+class TQtEnginePrinter : public TPrinter
+{
+public:
+    TQtEnginePrinter()
+    {
+        Device.setPrinterName(QPrinterInfo::defaultPrinterName());
+        Device.setFullPage(false);
+        Device.setPageMargins(Device.pageLayout().minimumMargins(), Device.pageLayout().units());
+        Device.setDocName(QString());
+    }
+    int PageWidth() override { return Device.width(); }
+    int PageHeight() override { return Device.height(); }
+    void BeginDoc() override { Page.Begin(Device); }
+    void EndDoc() override { Page.End(); }
+    void Abort() override { Page.End(); }
+    bool Printing() const override { return Page.Active(); }
+    TCanvas& Canvas() override { return Page; }
+
+private:
+    QPrinter Device{QPrinter::HighResolution};
+    TQtPrinterCanvas Page;
+};
 
 bool Near(QRgb Pixel, QColor Colour, int Tolerance)
 {
@@ -137,6 +174,9 @@ private slots:
         QVERIFY(Picture.save(StartDir.filePath("kitten.bmp"), "BMP"));
         PrinterFactory = MakeQtPrinter;
         ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
+        ErrorBoxHandler = [](const std::string&, const std::string& Text) {
+            ErrorBoxes << QString::fromStdString(Text);
+        };
     }
 
     void init()
@@ -162,6 +202,7 @@ private slots:
     {
         PrinterFactory = nullptr;
         ReadBitmapFile = nullptr;
+        ErrorBoxHandler = nullptr;
     }
 
     void printsOnePage_data()
@@ -246,6 +287,89 @@ private slots:
         QVERIFY2(std::abs(Ratio - 0.5) < 0.05, qPrintable(QString("A6 body at %1 of A4").arg(Ratio)));
     }
 
+    void samePageAsQtEngineGives_data()
+    {
+        QTest::addColumn<QString>("Paper");
+        QTest::newRow("A4") << "A4";
+        QTest::newRow("A6") << "A6";
+    }
+
+    // The page handed over by the printer object is the page Qt's CUPS engine hands over itself: the
+    // same text, and the same rendering to the pixel.
+    void samePageAsQtEngineGives()
+    {
+        QFETCH(QString, Paper);
+        PaperSize = Paper.toStdString();
+
+        // The reference printer stands in as the printer object: the drawing knows the printer's canvas
+        // by its identity.
+        QList<int> Before = JobIds();
+        ResetPrinter();
+        PrinterFactory = [] { return std::make_unique<TQtEnginePrinter>(); };
+        PrintCalendarPage(Printer(), Shown);
+        ResetPrinter();
+        PrinterFactory = MakeQtPrinter;
+        const int ReferenceJob = NewJob(Before);
+        QVERIFY(ReferenceJob > 0);
+        const QString Reference = WaitForCapturedJob(ReferenceJob);
+        QVERIFY2(!Reference.isEmpty(), "the queue captured no file for the reference page");
+
+        const QString Pdf = PrintAndCapture(Paper);
+        QVERIFY2(!Pdf.isEmpty(), "the queue captured no file for the job");
+
+        QCOMPARE(PdfTextLines(Pdf), PdfTextLines(Reference));
+        const QImage Page = RenderPdfPage(Pdf, 150).convertToFormat(QImage::Format_RGB32);
+        const QImage ReferencePage = RenderPdfPage(Reference, 150).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!Page.isNull());
+        QCOMPARE(Page.size(), ReferencePage.size());
+        int Differing = 0;
+        for (int Y = 0; Y < Page.height(); ++Y)
+            for (int X = 0; X < Page.width(); ++X)
+                Differing += Page.pixel(X, Y) != ReferencePage.pixel(X, Y) ? 1 : 0;
+        QCOMPARE(Differing, 0);
+    }
+
+    // What fails on the server is named, with the printer, and leaves nothing queued.
+    void namedFailuresLeaveNothingQueued_data()
+    {
+        QTest::addColumn<QString>("What");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("queue deleted after it was chosen")
+            << "delete" << "The printer \"CalendarPDF\" no longer exists.";
+        QTest::newRow("server shut down") << "shut down"
+                                          << "The print server of the printer \"CalendarPDF\" is not running.";
+        QTest::newRow("queue not accepting jobs")
+            << "reject" << "Destination \"CalendarPDF\" is not accepting jobs.";
+    }
+
+    void namedFailuresLeaveNothingQueued()
+    {
+        QFETCH(QString, What);
+        QFETCH(QString, Expected);
+        TPrivateCupsd Server;
+        QVERIFY2(Server.Started(), qPrintable(Server.Errors));
+        UseCupsServer(Server.Socket);
+        ResetPrinter();
+        // The printer is chosen while the queue is there.
+        SelectQtPrinter(Printer());
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
+        const QString Folder = CaptureFolder("CalendarPDF");
+        QVERIFY(!Folder.isEmpty());
+
+        if (What == "delete")
+            QCOMPARE(RunCupsTool("lpadmin", {"-x", "CalendarPDF"}), 0);
+        else if (What == "reject")
+            QCOMPARE(RunCupsTool("cupsreject", {"CalendarPDF"}), 0);
+        else
+            Server.Stop();
+
+        QCOMPARE(PrintMessage(Shown), Expected);
+        QVERIFY(!Printer().Printing());
+        if (What != "shut down")
+            QCOMPARE(JobIds(), QList<int>());
+        QCOMPARE(QDir(Folder).entryList(QDir::Files), QStringList());
+    }
+
     void unreadablePictureReachesNoQueue_data()
     {
         QTest::addColumn<QString>("Name");
@@ -282,7 +406,6 @@ private slots:
     {
         const QList<int> Before = JobIds();
         const QStringList FilesBefore = CapturedFiles("CalendarPDF");
-        const QString ServerBefore = QString::fromLocal8Bit(cupsServer());
         TPrinter& Target = Printer();
         Target.BeginDoc();
         Target.Canvas().StretchDraw({0, 0, Target.PageWidth(), Target.PageHeight() / 2}, Shown);
@@ -290,7 +413,6 @@ private slots:
         Target.Abort();
 
         QVERIFY(!Target.Printing());
-        QCOMPARE(QString::fromLocal8Bit(cupsServer()), ServerBefore);
         // Abort has returned: the server would list a job submitted by now.
         QCOMPARE(JobIds(), Before);
         QVERIFY(QueueIdle("CalendarPDF"));
@@ -378,19 +500,6 @@ private slots:
         }
         QCOMPARE(Days, 365);
         QVERIFY(PdfTextLines(Pdf).contains(QStringList{"Calendar", "for", "2027"}));
-    }
-
-    void rejectingQueueIsReported()
-    {
-        TPrivateCupsd Refusing;
-        QVERIFY2(Refusing.Started(), qPrintable(Refusing.Errors));
-        UseCupsServer(Refusing.Socket);
-        QCOMPARE(RunCupsTool("cupsreject", {"CalendarPDF"}), 0);
-        ResetPrinter();
-
-        QCOMPARE(PrintMessage(Shown), QString("Destination \"CalendarPDF\" is not accepting jobs."));
-        QVERIFY(!Printer().Printing());
-        QVERIFY(JobIds().isEmpty());
     }
 };
 

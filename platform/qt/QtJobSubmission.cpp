@@ -1,0 +1,352 @@
+#include "platform/qt/QtJobSubmission.h"
+
+#include "platform/Errors.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+// The default connection of the calling thread. Part of libcups' private interface (exported, and used
+// by libcups' own tools): the public API offers no other way to set the timeout callback of the
+// connection that Qt's print dialog waits on, and without one such a wait has no end.
+extern "C" http_t* _cupsConnect(void);
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// How often a silent wait looks at the clock and at the wish to stop.
+constexpr double TickSeconds = 0.25;
+constexpr auto Tick = std::chrono::milliseconds(250);
+// A cancellation the server did not answer is tried again after this long.
+constexpr auto RetryPause = std::chrono::milliseconds(500);
+// The document is written in pieces of this size.
+constexpr std::size_t PieceSize = 64 * 1024;
+
+// The silence on one connection, as its timeout callback sees it. libcups calls the callback each time
+// a wait has lasted TickSeconds with nothing sent or received; calls a tick apart belong to one silence,
+// a longer gap means the server answered in between. Mark starts a new silence before each request.
+struct TSilence
+{
+    std::chrono::milliseconds Bound{30000};
+    const std::atomic<bool>* Stop = nullptr;
+    TClock::time_point Since = TClock::now();
+    TClock::time_point LastCall = TClock::now();
+    bool GaveUp = false;
+
+    void Mark()
+    {
+        Since = LastCall = TClock::now();
+        GaveUp = false;
+    }
+};
+
+int KeepWaiting(http_t*, void* Data)
+{
+    auto& Silence = *static_cast<TSilence*>(Data);
+    const TClock::time_point Now = TClock::now();
+    if (Now - Silence.LastCall > Tick * 3 / 2)
+        Silence.Since = Now - Tick;
+    Silence.LastCall = Now;
+    if ((Silence.Stop && Silence.Stop->load()) || Now - Silence.Since >= Silence.Bound) {
+        Silence.GaveUp = true;
+        return 0;
+    }
+    return 1;
+}
+
+struct THttp
+{
+    http_t* Http = nullptr;
+    ~THttp()
+    {
+        if (Http)
+            httpClose(Http);
+    }
+};
+
+struct TDest
+{
+    cups_dest_t* Dest = nullptr;
+    cups_dinfo_t* Info = nullptr;
+    ~TDest()
+    {
+        if (Info)
+            cupsFreeDestInfo(Info);
+        if (Dest)
+            cupsFreeDests(1, Dest);
+    }
+};
+
+} // namespace
+
+std::string ServerForMessages(const std::string& Server)
+{
+    if (Server.empty() || Server.front() == '/')
+        return {};
+    const std::string Host = Server.substr(
+        0, Server.rfind(':') == std::string::npos || Server.front() == '[' ? std::string::npos : Server.rfind(':'));
+    if (Host == "localhost" || Host == "127.0.0.1" || Host == "[::1]" || Host == "::1")
+        return {};
+    return Server;
+}
+
+struct TQtJobSubmission::TState
+{
+    TQtJob Job;
+    QPointer<QObject> Receiver;
+    std::function<void(const std::string&)> Done;
+    // Set by the owner's end: a cancellation still waiting for the server is abandoned.
+    std::atomic<bool> Exiting{false};
+    std::atomic<bool> Finished{false};
+
+    TSilence Silence;
+    std::string Name;     // the queue without the instance
+    std::string Instance; // empty for none
+    std::string Server;   // as messages show it
+
+    // What a failure leaves on the server to cancel: a job of known id, or a Create-Job that was sent
+    // and not answered (the server may yet make the job when it comes back).
+    int JobId = 0;
+    bool CreateSent = false;
+    std::time_t CreateSentAt = 0;
+
+    void Report(const std::string& Error)
+    {
+        // QPointer is read on this thread while the owner lives; the owner joins this thread before
+        // the receiver ends, so the receiver cannot end in between.
+        if (QObject* Target = Receiver.data()) {
+            QMetaObject::invokeMethod(
+                Target, [Notify = Done, Error] { Notify(Error); }, Qt::QueuedConnection);
+        }
+    }
+
+    bool Connect(THttp& Connection, std::chrono::milliseconds ConnectBound)
+    {
+        Connection.Http = httpConnect2(Job.Server.c_str(), Job.Port, nullptr, AF_UNSPEC,
+                                       static_cast<http_encryption_t>(Job.Encryption), 1,
+                                       static_cast<int>(ConnectBound.count()), nullptr);
+        if (!Connection.Http)
+            return false;
+        httpSetTimeout(Connection.Http, TickSeconds, KeepWaiting, &Silence);
+        return true;
+    }
+
+    // The message for a failed connection attempt.
+    std::string NotConnected(int Errno) const
+    {
+        if (Errno == ETIMEDOUT || Silence.GaveUp)
+            return TPrinterError::NoAnswer(Job.Printer, Server).what();
+        return TPrinterError::ServerNotRunning(Job.Printer, Server).what();
+    }
+
+    // The message for a request that failed on an open connection.
+    std::string Failed(http_t* Http)
+    {
+        if (Silence.GaveUp)
+            return TPrinterError::NoAnswer(Job.Printer, Server).what();
+        const ipp_status_t Status = cupsLastError();
+        if (Status == IPP_STATUS_ERROR_NOT_FOUND)
+            return TPrinterError::NoSuchPrinter(Job.Printer, Server).what();
+        const int Error = httpError(Http);
+        const bool Transport = Error != 0 || Status == IPP_STATUS_ERROR_INTERNAL ||
+                               Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || Status == IPP_STATUS_OK;
+        if (Transport) {
+            // A server that is gone cannot be reached anew; one that is still there said something.
+            THttp Probe;
+            if (!Connect(Probe, std::chrono::milliseconds(1000)))
+                return TPrinterError::ServerWentAway(Job.Printer, Server).what();
+            if (Error != 0)
+                return TPrinterError::ServerWentAway(Job.Printer, Server).what();
+        }
+        return TPrinterError::FromSystem(cupsLastErrorString()).what();
+    }
+
+    // Hands the file over; returns the error message, empty on success.
+    std::string Submit(TDest& Dest)
+    {
+        THttp Connection;
+        Silence.Mark();
+        if (!Connect(Connection, Silence.Bound))
+            return NotConnected(errno);
+        http_t* Http = Connection.Http;
+
+        Silence.Mark();
+        Dest.Dest = cupsGetNamedDest(Http, Name.c_str(), Instance.empty() ? nullptr : Instance.c_str());
+        if (!Dest.Dest) {
+            // Asked by name, the server answers a missing queue with nothing rather than an error.
+            if (!Silence.GaveUp && httpError(Http) == 0 && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+                return TPrinterError::NoSuchPrinter(Job.Printer, Server).what();
+            return Failed(Http);
+        }
+        Silence.Mark();
+        Dest.Info = cupsCopyDestInfo(Http, Dest.Dest);
+        if (!Dest.Info)
+            return Failed(Http);
+
+        std::vector<cups_option_t> Options;
+        for (auto& [OptionName, Value] : Job.Options)
+            Options.push_back({OptionName.data(), Value.data()});
+
+        Silence.Mark();
+        CreateSent = true;
+        CreateSentAt = std::time(nullptr);
+        int Id = 0;
+        const ipp_status_t Created =
+            cupsCreateDestJob(Http, Dest.Dest, Dest.Info, &Id, Job.Title.empty() ? nullptr : Job.Title.c_str(),
+                              static_cast<int>(Options.size()), Options.empty() ? nullptr : Options.data());
+        if (Id > 0) {
+            JobId = Id;
+            CreateSent = false;
+        }
+        if (Created > IPP_STATUS_OK_EVENTS_COMPLETE || Id <= 0)
+            return Failed(Http);
+
+        std::ifstream File(Job.File, std::ios::binary);
+        if (!File)
+            return TPrinterError::FromSystem("The page could not be finished").what();
+        Silence.Mark();
+        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+            HTTP_STATUS_CONTINUE)
+            return Failed(Http);
+        std::vector<char> Piece(PieceSize);
+        while (File) {
+            File.read(Piece.data(), static_cast<std::streamsize>(Piece.size()));
+            const std::streamsize Got = File.gcount();
+            if (Got <= 0)
+                break;
+            Silence.Mark();
+            if (cupsWriteRequestData(Http, Piece.data(), static_cast<std::size_t>(Got)) != HTTP_STATUS_CONTINUE)
+                return Failed(Http);
+        }
+        if (File.bad())
+            return TPrinterError::FromSystem("The page could not be finished").what();
+        Silence.Mark();
+        if (cupsFinishDestDocument(Http, Dest.Dest, Dest.Info) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return Failed(Http);
+        // The spooler holds the whole file: nothing is left to cancel.
+        JobId = 0;
+        return {};
+    }
+
+    // Cancels what a failed hand-over left on the server, trying until the server answers or the owner
+    // ends. A Create-Job sent and not answered may still make a job once the server comes back: the
+    // jobs of this user on the queue made since then with no document are swept, a few times over,
+    // since the server may read the abandoned request after the sweep's.
+    void CleanUp(TDest& Dest)
+    {
+        if ((JobId <= 0 && !CreateSent) || !Dest.Dest)
+            return;
+        int Sweeps = CreateSent ? 3 : 0;
+        // From here a wait ends as soon as the owner ends, and a silent server is asked again sooner.
+        Silence.Stop = &Exiting;
+        Silence.Bound = std::min(Silence.Bound, std::chrono::milliseconds(5000));
+        while (!Exiting.load()) {
+            THttp Connection;
+            Silence.Mark();
+            if (Connect(Connection, std::chrono::milliseconds(1000))) {
+                bool Answered = true;
+                if (JobId > 0) {
+                    Silence.Mark();
+                    const ipp_status_t Status = cupsCancelDestJob(Connection.Http, Dest.Dest, JobId);
+                    Answered = !Silence.GaveUp && httpError(Connection.Http) == 0;
+                    if (Answered || Status == IPP_STATUS_ERROR_NOT_FOUND)
+                        JobId = 0;
+                }
+                if (Answered && Sweeps > 0) {
+                    Sweep(Connection.Http, Dest);
+                    Answered = !Silence.GaveUp;
+                    if (Answered)
+                        --Sweeps;
+                }
+                if (JobId <= 0 && Sweeps == 0)
+                    return;
+            }
+            std::this_thread::sleep_for(RetryPause);
+        }
+    }
+
+    void Sweep(http_t* Http, TDest& Dest)
+    {
+        cups_job_t* Jobs = nullptr;
+        Silence.Mark();
+        const int Count = cupsGetJobs2(Http, &Jobs, Name.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+        for (int I = 0; I < Count; ++I) {
+            if (Jobs[I].size == 0 && Jobs[I].creation_time + 1 >= CreateSentAt) {
+                Silence.Mark();
+                cupsCancelDestJob(Http, Dest.Dest, Jobs[I].id);
+            }
+        }
+        cupsFreeJobs(Count, Jobs);
+    }
+
+    void Run()
+    {
+        Silence.Bound = SpoolerAnswerBound;
+        Silence.Stop = nullptr;
+        TDest Dest;
+        const std::string Error = Submit(Dest);
+        std::remove(Job.File.c_str());
+        Report(Error);
+        if (!Error.empty())
+            CleanUp(Dest);
+        Finished = true;
+    }
+};
+
+TQtJobSubmission::TQtJobSubmission(TQtJob Job, QObject* Receiver, std::function<void(const std::string&)> Done)
+    : State(std::make_shared<TState>())
+{
+    State->Job = std::move(Job);
+    State->Receiver = Receiver;
+    State->Done = std::move(Done);
+    State->Silence.Bound = SpoolerAnswerBound;
+    State->Server = ServerForMessages(State->Job.Server);
+    const std::size_t Slash = State->Job.Printer.find('/');
+    State->Name = State->Job.Printer.substr(0, Slash);
+    State->Instance = Slash == std::string::npos ? std::string() : State->Job.Printer.substr(Slash + 1);
+    Worker = std::thread([Shared = State] { Shared->Run(); });
+}
+
+TQtJobSubmission::~TQtJobSubmission()
+{
+    State->Exiting = true;
+    if (Worker.joinable())
+        Worker.join();
+}
+
+bool TQtJobSubmission::Finished() const
+{
+    return State->Finished.load();
+}
+
+namespace {
+thread_local TSilence DefaultSilence;
+} // namespace
+
+void BoundDefaultConnection()
+{
+    if (http_t* Http = _cupsConnect()) {
+        DefaultSilence.Bound = SpoolerAnswerBound;
+        DefaultSilence.Mark();
+        httpSetTimeout(Http, TickSeconds, KeepWaiting, &DefaultSilence);
+    }
+}
+
+bool DefaultConnectionGaveUp()
+{
+    const bool GaveUp = DefaultSilence.GaveUp;
+    DefaultSilence.GaveUp = false;
+    return GaveUp;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Handing a finished page to the spooler without holding up the window: the page, already drawn into a
+// PDF file, goes to the queue through libcups' destination API on a thread of its own, over a connection
+// of its own, and the outcome comes back to the window's thread as a queued call.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QObject;
+
+// Everything the thread needs, taken on the window's thread when the page is finished (libcups keeps
+// its server setting per thread, so the server is read there, not on the submitting thread).
+struct TQtJob
+{
+    std::string Server;  // cupsServer(): a host name, host:port, or the path of a local socket
+    int Port = 631;      // ippPort()
+    int Encryption = 0;  // cupsEncryption(), an http_encryption_t
+    std::string Printer; // the queue's name, "/instance" included when one was chosen
+    std::string Title;   // the job's name; empty gives the spooler's default
+    std::vector<std::pair<std::string, std::string>> Options;
+    std::string File; // the finished PDF; removed once the spooler has it or the job failed
+};
+
+// The longest the spooler may stay silent while a job is handed to it, and while the set-up dialog
+// asks it something. 30 s: a server that answers at all answers a request in well under a second, a
+// network printer waking from sleep takes some 10 to 20 s, and libcups itself waits 30 s for a
+// connection; past that the user is better told than kept waiting. Tests shorten it in-process.
+inline std::chrono::milliseconds SpoolerAnswerBound{30000};
+
+// The name of the print server as messages show it: empty for the local one (a local socket or this
+// machine), else Server as given.
+std::string ServerForMessages(const std::string& Server);
+
+class TQtJobSubmission
+{
+public:
+    // Starts handing Job.File to Job.Printer. Done(Error) is later called once on Receiver's thread
+    // (not at all once Receiver is gone): Error is empty when the spooler holds the whole file, else the
+    // message naming what failed (a TPrinterError text). After a failure the job is cancelled
+    // (cupsCancelDestJob); where the server does not answer, the thread keeps trying until it does or
+    // until this object ends, so that nothing of the job stays queued.
+    TQtJobSubmission(TQtJob Job, QObject* Receiver, std::function<void(const std::string& Error)> Done);
+    // A hand-over still under way is finished (or given up after SpoolerAnswerBound of silence, and
+    // cancelled); a cancellation still waiting for the server is abandoned. Then the thread is joined.
+    ~TQtJobSubmission();
+    TQtJobSubmission(const TQtJobSubmission&) = delete;
+    TQtJobSubmission& operator=(const TQtJobSubmission&) = delete;
+
+    // True once the thread has nothing left to do (Done has been queued and any cancellation is over).
+    bool Finished() const;
+
+    struct TState;
+
+private:
+    std::shared_ptr<TState> State;
+    std::thread Worker;
+};
+
+// Bounds every wait of this thread's default libcups connection (the one Qt's print dialog and
+// QPrinterInfo use) by SpoolerAnswerBound of silence, through the connection's timeout callback. libcups
+// makes that connection anew when the server changes or closes it, so this is called right before each
+// use that may wait. Connects when there is no connection yet.
+void BoundDefaultConnection();
+// True when a wait on this thread's default connection was given up since the last call; clears it.
+bool DefaultConnectionGaveUp();
