@@ -36,7 +36,7 @@ constexpr std::size_t PieceSize = 64 * 1024;
 
 // The silence on one connection, as its timeout callback sees it. libcups calls the callback each time
 // a wait has lasted TickSeconds with nothing sent or received; calls a tick apart belong to one silence,
-// a longer gap means the server answered in between. Mark starts a new silence before each request.
+// a longer gap means the server answered in between. Mark starts a new silence before each step.
 struct TSilence
 {
     std::chrono::milliseconds Bound{30000};
@@ -55,6 +55,10 @@ struct TSilence
 int KeepWaiting(http_t*, void* Data)
 {
     auto& Silence = *static_cast<TSilence*>(Data);
+    // Once given up, the rest of the operation is too: libcups follows a failed request with others
+    // (a retry, the default printer), and each would otherwise wait the whole bound again.
+    if (Silence.GaveUp)
+        return 0;
     const TClock::time_point Now = TClock::now();
     if (Now - Silence.LastCall > Tick * 3 / 2)
         Silence.Since = Now - Tick;
@@ -176,6 +180,14 @@ struct TQtJobSubmission::TState
     // Hands the file over; returns the error message, empty on success.
     std::string Submit(TDest& Dest)
     {
+        // libcups asks this thread's default connection too (for the default printer, while looking up
+        // the named one): it goes to the same server and its waits are bounded alike.
+        cupsSetServer(Job.Server.c_str());
+        ippSetPort(Job.Port);
+        cupsSetEncryption(static_cast<http_encryption_t>(Job.Encryption));
+        if (http_t* Default = _cupsConnect())
+            httpSetTimeout(Default, TickSeconds, KeepWaiting, &Silence);
+
         THttp Connection;
         Silence.Mark();
         if (!Connect(Connection, Silence.Bound))
@@ -199,6 +211,8 @@ struct TQtJobSubmission::TState
         for (auto& [OptionName, Value] : Job.Options)
             Options.push_back({OptionName.data(), Value.data()});
 
+        if (SubmissionStepHook)
+            SubmissionStepHook("create");
         Silence.Mark();
         CreateSent = true;
         CreateSentAt = std::time(nullptr);
@@ -216,6 +230,8 @@ struct TQtJobSubmission::TState
         std::ifstream File(Job.File, std::ios::binary);
         if (!File)
             return TPrinterError::FromSystem("The page could not be finished").what();
+        if (SubmissionStepHook)
+            SubmissionStepHook("document");
         Silence.Mark();
         if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1) !=
             HTTP_STATUS_CONTINUE)

@@ -32,6 +32,11 @@ struct TQtJob
 // connection; past that the user is better told than kept waiting. Tests shorten it in-process.
 inline std::chrono::milliseconds SpoolerAnswerBound{30000};
 
+// For tests: runs on the submitting thread before each step of a hand-over, with the step's name:
+// "create" (the request that makes the job is about to go) and "document" (the job exists, its file is
+// about to go). Empty in the program.
+inline std::function<void(const std::string& Step)> SubmissionStepHook;
+
 // The name of the print server as messages show it: empty for the local one (a local socket or this
 // machine), else Server as given.
 std::string ServerForMessages(const std::string& Server);
