@@ -265,31 +265,34 @@ struct TQtJobSubmission::TState
         if ((JobId <= 0 && !CreateSent) || !Dest.Dest)
             return;
         int Sweeps = CreateSent ? 3 : 0;
-        // From here a wait ends as soon as the owner ends, and a silent server is asked again sooner.
-        Silence.Stop = &Exiting;
-        Silence.Bound = std::min(Silence.Bound, std::chrono::milliseconds(5000));
-        while (!Exiting.load()) {
+        // A silent server is asked again sooner than a job waits; the first attempt is made even when
+        // the owner is ending, later ones only while it lives, and their waits end when it ends.
+        Silence.Bound = std::min(Silence.Bound, std::chrono::milliseconds(Exiting.load() ? 1000 : 5000));
+        Silence.Stop = nullptr;
+        for (bool First = true; First || !Exiting.load(); First = false) {
+            if (!First) {
+                Silence.Stop = &Exiting;
+                std::this_thread::sleep_for(RetryPause);
+            }
             THttp Connection;
             Silence.Mark();
-            if (Connect(Connection, std::chrono::milliseconds(1000))) {
-                bool Answered = true;
-                if (JobId > 0) {
-                    Silence.Mark();
-                    const ipp_status_t Status = cupsCancelDestJob(Connection.Http, Dest.Dest, JobId);
-                    Answered = !Silence.GaveUp && httpError(Connection.Http) == 0;
-                    if (Answered || Status == IPP_STATUS_ERROR_NOT_FOUND)
-                        JobId = 0;
-                }
-                if (Answered && Sweeps > 0) {
-                    Sweep(Connection.Http, Dest);
-                    Answered = !Silence.GaveUp;
-                    if (Answered)
-                        --Sweeps;
-                }
-                if (JobId <= 0 && Sweeps == 0)
-                    return;
+            if (!Connect(Connection, std::chrono::milliseconds(1000)))
+                continue;
+            bool Answered = true;
+            if (JobId > 0) {
+                Silence.Mark();
+                const ipp_status_t Status = cupsCancelDestJob(Connection.Http, Dest.Dest, JobId);
+                Answered = !Silence.GaveUp && httpError(Connection.Http) == 0;
+                if (Answered || Status == IPP_STATUS_ERROR_NOT_FOUND)
+                    JobId = 0;
             }
-            std::this_thread::sleep_for(RetryPause);
+            if (Answered && Sweeps > 0) {
+                Sweep(Connection.Http, Dest);
+                if (!Silence.GaveUp)
+                    --Sweeps;
+            }
+            if (JobId <= 0 && Sweeps == 0)
+                return;
         }
     }
 
@@ -310,7 +313,8 @@ struct TQtJobSubmission::TState
     void Run()
     {
         Silence.Bound = SpoolerAnswerBound;
-        Silence.Stop = nullptr;
+        // A silent server is not waited for once the owner ends: the job is cancelled instead.
+        Silence.Stop = &Exiting;
         TDest Dest;
         const std::string Error = Submit(Dest);
         std::remove(Job.File.c_str());

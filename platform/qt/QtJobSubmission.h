@@ -50,8 +50,10 @@ public:
     // (cupsCancelDestJob); where the server does not answer, the thread keeps trying until it does or
     // until this object ends, so that nothing of the job stays queued.
     TQtJobSubmission(TQtJob Job, QObject* Receiver, std::function<void(const std::string& Error)> Done);
-    // A hand-over still under way is finished (or given up after SpoolerAnswerBound of silence, and
-    // cancelled); a cancellation still waiting for the server is abandoned. Then the thread is joined.
+    // A hand-over still under way is finished while the server keeps answering; at the first pause in
+    // its answers it is given up and the job cancelled (one attempt, of a second at most, when the
+    // server is silent); a cancellation still waiting for the server is abandoned. Then the thread is
+    // joined.
     ~TQtJobSubmission();
     TQtJobSubmission(const TQtJobSubmission&) = delete;
     TQtJobSubmission& operator=(const TQtJobSubmission&) = delete;

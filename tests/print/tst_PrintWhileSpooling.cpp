@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/types.h>
+#include <thread>
 
 namespace {
 
@@ -161,6 +162,7 @@ private slots:
         const QString Expected = "Calendar: The printer \"CalendarPDF\" did not answer.";
         QTRY_COMPARE_WITH_TIMEOUT(State->Errors, QStringList{Expected}, 20000);
         const qint64 Elapsed = Clock.elapsed();
+        qInfo("given up after %lld ms with a bound of 4000 ms", Elapsed);
         // Past the bound, libcups' own steps after the last silent wait (a fixed one-second wait for the
         // server's go-ahead among them) add a few seconds.
         QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 5000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
@@ -204,6 +206,49 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Printer().Printing(), 20000);
         QCOMPARE(State->Errors, QStringList{"Calendar: Printing in progress"});
         ExpectLanded(NewJob(Before));
+    }
+
+    // Exit while the file goes: the hand-over is finished, the job lands, and the windows' end (the
+    // program's) comes once it has.
+    void exitDuringAHandOverFinishesTheJob()
+    {
+        StartProgram(1);
+        const QList<int> Before = JobIds();
+        std::atomic<bool> Going{false};
+        SubmissionStepHook = [&](const std::string& Now) {
+            if (Now == "document") {
+                Going = true;
+                std::this_thread::sleep_for(1500ms);
+            }
+        };
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Going.load(), 10000);
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QVERIFY(!Form1->isVisible());
+        QElapsedTimer Clock;
+        Clock.start();
+        State.reset();
+        QVERIFY2(Clock.elapsed() < 10000, qPrintable(QString("the end took %1 ms").arg(Clock.elapsed())));
+        QCOMPARE(State, nullptr);
+        ExpectLanded(NewJob(Before));
+    }
+
+    // Exit while the server is stopped: the program ends without waiting out the bound.
+    void exitWithAStoppedServerEnds()
+    {
+        StartProgram(1);
+        SubmissionStepHook = [Pid = ServerPid](const std::string& Now) {
+            if (Now == "document")
+                ::kill(static_cast<pid_t>(Pid), SIGSTOP);
+        };
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QElapsedTimer Clock;
+        Clock.start();
+        State.reset();
+        const qint64 Elapsed = Clock.elapsed();
+        qInfo("the end took %lld ms with a bound of 4000 ms", Elapsed);
+        QVERIFY2(Elapsed < 4000, qPrintable(QString("the end took %1 ms").arg(Elapsed)));
     }
 };
 

@@ -1,6 +1,7 @@
 // The printer set-up dialog over Qt's print dialog, answered by a call queued before it shows.
 
 #include "platform/Errors.h"
+#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
@@ -11,11 +12,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -148,6 +152,41 @@ private slots:
             Shown);
         QVERIFY(Picked);
         QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+    }
+
+    // Confirming asks the server about the chosen printer; a server that stopped answering is given up
+    // after the bound, and the choice is not taken.
+    void stoppedServerIsGivenUpOnConfirming()
+    {
+        using namespace std::chrono_literals;
+        SpoolerAnswerBound = 4000ms;
+        const auto Pid = static_cast<pid_t>(Server->Pid());
+        QVERIFY(Pid > 0);
+        QElapsedTimer Clock;
+        bool Shown = false;
+        QString Message;
+        try {
+            ExecuteAnswering(
+                [&](QDialog& Dialog) {
+                    if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
+                        Printers->setCurrentIndex(Printers->findText("Second"));
+                    ::kill(Pid, SIGSTOP);
+                    Clock.start();
+                    Button(Dialog, QDialogButtonBox::Ok)->click();
+                },
+                Shown);
+        } catch (const TPrinterError& Error) {
+            Message = Error.what();
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        ::kill(Pid, SIGCONT);
+        qInfo("given up after %lld ms with a bound of 4000 ms", Elapsed);
+        SpoolerAnswerBound = 30000ms;
+        QVERIFY(Shown);
+        QCOMPARE(Message, QString("The printer \"Second\" did not answer."));
+        // libcups' own steps after the last silent wait add a few seconds past the bound.
+        QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 5000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
     }
 };
 
