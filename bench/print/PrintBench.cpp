@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -103,6 +105,10 @@ void FloorCommand()
 void CalendarCommand()
 {
     PrintCalendarPage(Printer(), *Shown);
+    // The command ends, like the floor's, when the spooler holds the whole file: the printer object
+    // hands it over on a thread of its own and reports back through this thread's events.
+    while (Printer().Printing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool Floor = false;

@@ -80,20 +80,44 @@ struct THttp
     }
 };
 
+// The destination of one job: its own copy, for cancelling after a failure, and the attributes,
+// borrowed from the cache.
 struct TDest
 {
     cups_dest_t* Dest = nullptr;
     cups_dinfo_t* Info = nullptr;
     ~TDest()
     {
-        if (Info)
-            cupsFreeDestInfo(Info);
         if (Dest)
             cupsFreeDests(1, Dest);
     }
 };
 
 } // namespace
+
+struct TQtDestinationCache
+{
+    std::string Key; // server and printer
+    cups_dest_t* Dest = nullptr;
+    cups_dinfo_t* Info = nullptr;
+
+    void Clear()
+    {
+        if (Info)
+            cupsFreeDestInfo(Info);
+        if (Dest)
+            cupsFreeDests(1, Dest);
+        Info = nullptr;
+        Dest = nullptr;
+        Key.clear();
+    }
+    ~TQtDestinationCache() { Clear(); }
+};
+
+std::shared_ptr<TQtDestinationCache> MakeDestinationCache()
+{
+    return std::make_shared<TQtDestinationCache>();
+}
 
 std::string ServerForMessages(const std::string& Server)
 {
@@ -194,18 +218,28 @@ struct TQtJobSubmission::TState
             return NotConnected(errno);
         http_t* Http = Connection.Http;
 
-        Silence.Mark();
-        Dest.Dest = cupsGetNamedDest(Http, Name.c_str(), Instance.empty() ? nullptr : Instance.c_str());
-        if (!Dest.Dest) {
-            // Asked by name, the server answers a missing queue with nothing rather than an error.
-            if (!Silence.GaveUp && httpError(Http) == 0 && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-                return TPrinterError::NoSuchPrinter(Job.Printer, Server).what();
-            return Failed(Http);
+        TQtDestinationCache& Cache = *Job.Cache;
+        const std::string Key = Job.Server + "\n" + std::to_string(Job.Port) + "\n" + Job.Printer;
+        if (Cache.Key != Key || !Cache.Dest || !Cache.Info) {
+            Cache.Clear();
+            Silence.Mark();
+            Cache.Dest = cupsGetNamedDest(Http, Name.c_str(), Instance.empty() ? nullptr : Instance.c_str());
+            if (!Cache.Dest) {
+                // Asked by name, the server answers a missing queue with nothing rather than an error.
+                if (!Silence.GaveUp && httpError(Http) == 0 && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+                    return TPrinterError::NoSuchPrinter(Job.Printer, Server).what();
+                return Failed(Http);
+            }
+            Silence.Mark();
+            Cache.Info = cupsCopyDestInfo(Http, Cache.Dest);
+            if (!Cache.Info) {
+                Cache.Clear();
+                return Failed(Http);
+            }
+            Cache.Key = Key;
         }
-        Silence.Mark();
-        Dest.Info = cupsCopyDestInfo(Http, Dest.Dest);
-        if (!Dest.Info)
-            return Failed(Http);
+        cupsCopyDest(Cache.Dest, 0, &Dest.Dest);
+        Dest.Info = Cache.Info;
 
         std::vector<cups_option_t> Options;
         for (auto& [OptionName, Value] : Job.Options)
@@ -315,8 +349,16 @@ struct TQtJobSubmission::TState
         Silence.Bound = SpoolerAnswerBound;
         // A silent server is not waited for once the owner ends: the job is cancelled instead.
         Silence.Stop = &Exiting;
+        if (!Job.Cache)
+            Job.Cache = MakeDestinationCache();
         TDest Dest;
-        const std::string Error = Submit(Dest);
+        std::string Error = Submit(Dest);
+        // What the server said may be what failed (a printer since removed): the next job asks again.
+        if (!Error.empty())
+            Job.Cache->Clear();
+        // Only the cancellation uses the destination from here, and it asks for what it needs itself.
+        Dest.Info = nullptr;
+        Job.Cache.reset();
         std::remove(Job.File.c_str());
         Report(Error);
         if (!Error.empty())

@@ -13,6 +13,12 @@
 
 class QObject;
 
+// What the server said of the last printer a job went to (its destination and the attributes the
+// destination API needs), kept by the printer object for the next job: asking for them again costs more
+// than the job itself. Only one hand-over runs at a time, and it alone uses them.
+struct TQtDestinationCache;
+std::shared_ptr<TQtDestinationCache> MakeDestinationCache();
+
 // Everything the thread needs, taken on the window's thread when the page is finished (libcups keeps
 // its server setting per thread, so the server is read there, not on the submitting thread).
 struct TQtJob
@@ -23,7 +29,8 @@ struct TQtJob
     std::string Printer; // the queue's name, "/instance" included when one was chosen
     std::string Title;   // the job's name; empty gives the spooler's default
     std::vector<std::pair<std::string, std::string>> Options;
-    std::string File; // the finished PDF; removed once the spooler has it or the job failed
+    std::string File;                           // the finished PDF; removed once the spooler has it or the job failed
+    std::shared_ptr<TQtDestinationCache> Cache; // may be empty
 };
 
 // The longest the spooler may stay silent while a job is handed to it, and while the set-up dialog

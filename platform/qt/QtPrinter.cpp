@@ -141,6 +141,7 @@ public:
             throw TPrinterError::FromSystem("The page could not be finished");
         }
         TQtJob Job = JobFor(*Device, PageFile);
+        Job.Cache = Destinations;
         PageFile.clear();
         AdoptPending();
         std::erase_if(Submissions, [](const auto& Done) { return Done->Finished(); });
@@ -219,6 +220,7 @@ private:
     // The submissions' reports arrive through this object's thread and end with it.
     QObject Receiver;
     bool Handing = false;
+    std::shared_ptr<TQtDestinationCache> Destinations = MakeDestinationCache();
     // The one under way, if any, and those that still cancel what a failure left on a server.
     std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;
 };

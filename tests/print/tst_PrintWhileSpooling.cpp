@@ -184,6 +184,24 @@ private slots:
         ExpectLanded(NewJob(Before));
     }
 
+    // The server killed while the file goes: named as gone, not as an errno text.
+    void serverKilledDuringTheJobIsNamed()
+    {
+        StartProgram(1);
+        SubmissionStepHook = [Pid = ServerPid](const std::string& Now) {
+            if (Now == "document") {
+                ::kill(static_cast<pid_t>(Pid), SIGKILL);
+                for (int I = 0; I < 100 && ::kill(static_cast<pid_t>(Pid), 0) == 0; ++I)
+                    std::this_thread::sleep_for(20ms);
+            }
+        };
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!Printer().Printing(), 20000);
+        QCOMPARE(State->Errors,
+                 QStringList{"Calendar: The print server of the printer \"CalendarPDF\" went away during the job."});
+        ServerPid = 0;
+    }
+
     void printDuringAHandOverIsRefusedAndTheFirstJobLands()
     {
         StartProgram(2);
