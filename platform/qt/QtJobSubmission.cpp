@@ -252,8 +252,8 @@ struct TQtJobSubmission::TState
         CreateSentAt = std::time(nullptr);
         int Id = 0;
         const ipp_status_t Created =
-            cupsCreateDestJob(Http, Dest.Dest, Dest.Info, &Id, Job.Title.empty() ? nullptr : Job.Title.c_str(),
-                              static_cast<int>(Options.size()), Options.empty() ? nullptr : Options.data());
+            cupsCreateDestJob(Http, Dest.Dest, Dest.Info, &Id, Job.Title.c_str(), static_cast<int>(Options.size()),
+                              Options.empty() ? nullptr : Options.data());
         if (Id > 0) {
             JobId = Id;
             CreateSent = false;
@@ -267,8 +267,11 @@ struct TQtJobSubmission::TState
         if (SubmissionStepHook)
             SubmissionStepHook("document");
         Silence.Mark();
-        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1) !=
-            HTTP_STATUS_CONTINUE)
+        // As Qt's engine did: the document named after its file, its type told by the server.
+        const std::size_t Slash = Job.File.rfind('/');
+        const std::string DocumentName = Slash == std::string::npos ? Job.File : Job.File.substr(Slash + 1);
+        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, DocumentName.c_str(), CUPS_FORMAT_AUTO, 0, nullptr,
+                                  1) != HTTP_STATUS_CONTINUE)
             return Failed(Http);
         std::vector<char> Piece(PieceSize);
         while (File) {

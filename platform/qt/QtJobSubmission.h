@@ -27,7 +27,7 @@ struct TQtJob
     int Port = 631;      // ippPort()
     int Encryption = 0;  // cupsEncryption(), an http_encryption_t
     std::string Printer; // the queue's name, "/instance" included when one was chosen
-    std::string Title;   // the job's name; empty gives the spooler's default
+    std::string Title;   // the job's name, sent as it is (Qt's engine sends the document name, mostly empty)
     std::vector<std::pair<std::string, std::string>> Options;
     std::string File;                           // the finished PDF; removed once the spooler has it or the job failed
     std::shared_ptr<TQtDestinationCache> Cache; // may be empty
