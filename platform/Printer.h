@@ -15,7 +15,9 @@ public:
     virtual int PageHeight() = 0;
     // Starts a document and its first page. Throws TPrinterError::PrintingInProgress when a job is open.
     virtual void BeginDoc() = 0;
-    // Ends the page and the document and hands it to the spooler; throws what the spooler answered.
+    // Ends the page and the document and hands it to the spooler. Throws when the page cannot be
+    // finished; a printer that hands the page over after returning stays Printing() until the spooler
+    // has it, and shows a failure of the hand-over in the error box.
     virtual void EndDoc() = 0;
     // Drops the open job: nothing reaches the queue.
     virtual void Abort() = 0;

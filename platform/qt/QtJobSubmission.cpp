@@ -349,7 +349,6 @@ struct TQtJobSubmission::TState
 
     void Run()
     {
-        Silence.Bound = SpoolerAnswerBound;
         // A silent server is not waited for once the owner ends: the job is cancelled instead.
         Silence.Stop = &Exiting;
         if (!Job.Cache)

@@ -68,9 +68,8 @@ public:
     // True once the thread has nothing left to do (Done has been queued and any cancellation is over).
     bool Finished() const;
 
-    struct TState;
-
 private:
+    struct TState;
     std::shared_ptr<TState> State;
     std::thread Worker;
 };

@@ -334,12 +334,12 @@ private slots:
     {
         QTest::addColumn<QString>("What");
         QTest::addColumn<QString>("Expected");
-        QTest::newRow("queue deleted after it was chosen")
-            << "delete" << "The printer \"CalendarPDF\" no longer exists.";
+        QTest::newRow("queue deleted after it was chosen") << "delete"
+                                                           << "The printer \"CalendarPDF\" no longer exists.";
         QTest::newRow("server shut down") << "shut down"
                                           << "The print server of the printer \"CalendarPDF\" is not running.";
-        QTest::newRow("queue not accepting jobs")
-            << "reject" << "Destination \"CalendarPDF\" is not accepting jobs.";
+        QTest::newRow("queue not accepting jobs") << "reject"
+                                                  << "Destination \"CalendarPDF\" is not accepting jobs.";
     }
 
     void namedFailuresLeaveNothingQueued()
