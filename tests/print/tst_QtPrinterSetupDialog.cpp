@@ -1,6 +1,11 @@
 // The printer set-up dialog over Qt's print dialog, answered by a call queued before it shows.
 
+#include "drawing/PrintPage.h"
+#include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
@@ -15,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -152,6 +158,60 @@ private slots:
             Shown);
         QVERIFY(Picked);
         QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+    }
+
+    void goneWhileTheDialogIsOpenIsNamedOnPrinting_data()
+    {
+        QTest::addColumn<QString>("What");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("queue deleted") << "delete"
+                                       << "The printer \"Third\" no longer exists.";
+        QTest::newRow("server shut down") << "shut down"
+                                          << "The print server of the printer \"Third\" is not running.";
+    }
+
+    // The printer chosen in the dialog goes away before OK is pressed: the page that follows names it.
+    void goneWhileTheDialogIsOpenIsNamedOnPrinting()
+    {
+        QFETCH(QString, What);
+        QFETCH(QString, Expected);
+        TPrivateCupsd Own;
+        QVERIFY2(Own.Started(), qPrintable(Own.Errors));
+        UseCupsServer(Own.Socket);
+        QVERIFY(!AddQueue("Third").isEmpty());
+        ResetPrinter();
+        QTemporaryDir Start;
+        PictureFile = Start.filePath("kitten.bmp").toStdString();
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
+        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
+        QStringList Boxes;
+        ErrorBoxHandler = [&](const std::string&, const std::string& Text) { Boxes << QString::fromStdString(Text); };
+
+        bool Shown = false;
+        QString Thrown;
+        try {
+            ExecuteAnswering(
+                [&](QDialog& Dialog) {
+                    if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
+                        Printers->setCurrentIndex(Printers->findText("Third"));
+                    if (What == "delete")
+                        RunCupsTool("lpadmin", {"-x", "Third"});
+                    else
+                        Own.Stop();
+                    Button(Dialog, QDialogButtonBox::Ok)->click();
+                },
+                Shown);
+            PrintCalendarPage(Printer(), TQtPicture(QImage(8, 8, QImage::Format_RGB32)));
+            QVERIFY(QTest::qWaitFor([] { return !Printer().Printing(); }, 60000));
+        } catch (const TPlatformError& Error) {
+            Thrown = Error.what();
+        }
+        ReadBitmapFile = nullptr;
+        ErrorBoxHandler = nullptr;
+        ResetPrinter();
+        UseCupsServer(Server->Socket);
+        QVERIFY(Shown);
+        QCOMPARE(Thrown.isEmpty() ? Boxes : QStringList{Thrown}, QStringList{Expected});
     }
 
     // Confirming asks the server about the chosen printer; a server that stopped answering is given up
