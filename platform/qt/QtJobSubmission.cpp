@@ -44,11 +44,13 @@ struct TSilence
     TClock::time_point Since = TClock::now();
     TClock::time_point LastCall = TClock::now();
     bool GaveUp = false;
+    bool Fresh = true;
 
     void Mark()
     {
         Since = LastCall = TClock::now();
         GaveUp = false;
+        Fresh = true;
     }
 };
 
@@ -60,8 +62,11 @@ int KeepWaiting(http_t*, void* Data)
     if (Silence.GaveUp)
         return 0;
     const TClock::time_point Now = TClock::now();
-    if (Now - Silence.LastCall > Tick * 3 / 2)
+    // The first call after Mark belongs to the silence Mark began, however late it comes (libcups
+    // waits a second for the server's go-ahead before it calls back at all).
+    if (!Silence.Fresh && Now - Silence.LastCall > Tick * 3 / 2)
         Silence.Since = Now - Tick;
+    Silence.Fresh = false;
     Silence.LastCall = Now;
     if ((Silence.Stop && Silence.Stop->load()) || Now - Silence.Since >= Silence.Bound) {
         Silence.GaveUp = true;
