@@ -4,8 +4,10 @@
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
 #include "platform/Convert.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/Platform.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
@@ -27,13 +29,6 @@ std::string TooManyHolidaysNotice(const std::string& Path)
     return "Only the first " + IntToStr(HolidayCapacity) + " holidays of " + Path + " are used.";
 }
 
-std::unique_ptr<TTextFile> OpenForLoading(const std::string& Path)
-{
-    if (OpenHolidayFile)
-        return OpenHolidayFile(Path);
-    return std::make_unique<TTextFile>(Path);
-}
-
 } // namespace
 
 std::string HolidayFileName(std::uint16_t Year)
@@ -51,10 +46,7 @@ std::uint16_t YearFromHolidayFileName(const std::string& Path)
     const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
     const std::size_t Dot = Name.find('.');
     const std::string Digits = Dot != std::string::npos && Dot >= 4 ? Name.substr(Dot - 4, 4) : Name.substr(0, 4);
-    const std::int32_t Year = StrToInt(Digits);
-    if (Year < 1 || Year > 65535)
-        throw TConvertError::NotAValidYear(Digits);
-    return static_cast<std::uint16_t>(Year);
+    return StrToYear(Digits);
 }
 
 void LoadHolidaysFor(std::uint16_t Year)
@@ -62,8 +54,7 @@ void LoadHolidaysFor(std::uint16_t Year)
     std::uint16_t NewYear = Year;
     std::string Path = HolidayFileName(Year);
     if (!TTextFile::CanOpenForReading(Path)) {
-        assert(HolidayDialog && "the holiday dialog is set at start-up");
-        TOpenDialog& Dialog = HolidayDialog();
+        TOpenDialog& Dialog = Platform().HolidayDialog();
         Dialog.Filter = HolidayFilter;
         Dialog.InitialDir = StartDir;
         Dialog.Title = "hols" + IntToStr(Year) + ".txt not found";
@@ -81,7 +72,7 @@ void LoadHolidaysFor(std::uint16_t Year)
     int Count = 0;
     bool Cut = false;
     {
-        const std::unique_ptr<TTextFile> File = OpenForLoading(Path);
+        const std::unique_ptr<TTextFile> File = Platform().OpenTextFile(Path);
         // Measured on the file that is open, so the file read is the file measured.
         if (const auto Size = File->Size(); Size && *Size > MaxHolidayFileSize)
             throw TFileError::TooLargeForHolidays(Path);

@@ -1,26 +1,12 @@
 #pragma once
 // Loading the holiday list of a year from its file in the start folder, or from a file the user picks.
 
-#include "platform/Dialogs.h"
-
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
-
-class TTextFile;
 
 // The folder the program was started in, captured once by start-up. Holiday files and kitten.bmp are
 // looked for here; names are joined with the platform's separator.
 inline std::string StartDir;
-
-// The dialog that asks for a holiday file when the year's own is missing. Set by the main window
-// (which makes its dialog on first use); tests give a scripted one.
-inline std::function<TOpenDialog&()> HolidayDialog;
-
-// Opens a holiday file for reading once the probe or the dialog has given its path. Empty: the file
-// itself (TTextFile(Path)). Tests give a file over a stream buffer that fails in the middle.
-inline std::function<std::unique_ptr<TTextFile>(const std::string& Path)> OpenHolidayFile;
 
 // StartDir + "/hols" + Year + ".txt".
 std::string HolidayFileName(std::uint16_t Year);
@@ -34,7 +20,7 @@ std::uint16_t YearFromHolidayFileName(const std::string& Path);
 // Loads the holidays for CalYear, commit or nothing: on success CalYear (possibly taken from a chosen
 // file's name) and the list are written together; on any failure both keep the values they had and
 // the error propagates (TConvertError, TFileError). Cancel in the dialog gives the built-in dates.
-// Reads StartDir; runs HolidayDialog only when the year's own file cannot be opened. Reading stops at
+// Reads StartDir; runs the platform's holiday dialog only when the year's own file cannot be opened. Reading stops at
 // the end or at the first empty line; a file larger than 1 MiB is refused before any of it is read
 // (TFileError::TooLargeForHolidays); of more than 20 lines the first 20 are used, and ShowNotice says
 // so once, after the commit.

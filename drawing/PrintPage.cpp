@@ -1,8 +1,8 @@
 #include "drawing/PrintPage.h"
 
 #include "drawing/CalendarDrawing.h"
-#include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Platform.h"
 
 #include <cassert>
 #include <cstdint>
@@ -16,8 +16,7 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
 void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
 {
     // The file is read only to prove it is a readable bitmap; the page shows the picture on screen.
-    assert(ReadBitmapFile && "ReadBitmapFile is set at start-up");
-    (void)ReadBitmapFile(PictureFile);
+    (void)Platform().ReadBitmapFile(PictureFile);
 
     Printer.BeginDoc();
     try {

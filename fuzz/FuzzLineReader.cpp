@@ -4,44 +4,11 @@
 #include "fuzz/FuzzCheck.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "tests/support/StreamBuffers.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <ios>
-#include <sstream>
 #include <string>
-
-namespace {
-
-// Gives Bytes, then fails once Limit of them have been taken (no failure when Limit is past the end).
-class TFuzzBuf : public std::streambuf
-{
-public:
-    TFuzzBuf(const std::string& Bytes, std::size_t FailAt) : Data(Bytes), Limit(FailAt) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() != nullptr && gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        if (Pos >= Data.size())
-            return traits_type::eof();
-        if (Pos >= Limit)
-            throw std::ios_base::failure("read error");
-        Current = Data[Pos++];
-        setg(&Current, &Current, &Current + 1);
-        return traits_type::to_int_type(Current);
-    }
-
-private:
-    const std::string& Data;
-    std::size_t Limit;
-    std::size_t Pos = 0;
-    char Current = 0;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
@@ -51,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::size_t FailAt = Data[0] == 255 ? Size : Data[0];
     const std::string Bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
-    TFuzzBuf Source(Bytes, FailAt);
+    TFailingStreamBuf Source(Bytes, FailAt);
     TTextFile File(Source);
     std::size_t Lines = 0;
     try {

@@ -87,3 +87,11 @@ std::int32_t StrToInt(const std::string& Text)
         throw TConvertError::NotAnInteger(Text);
     return static_cast<std::int32_t>(Negative ? -Magnitude : Magnitude);
 }
+
+std::uint16_t StrToYear(const std::string& Text)
+{
+    const std::int32_t Year = StrToInt(Text);
+    if (Year < 1 || Year > 65535)
+        throw TConvertError::NotAValidYear(Text);
+    return static_cast<std::uint16_t>(Year);
+}

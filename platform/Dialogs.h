@@ -1,6 +1,6 @@
 #pragma once
-// The platform dialogs the commands use, as abstractions. Qt implementations live in platform/qt;
-// tests answer them with scripted ones.
+// The platform dialogs the commands use, as abstractions; the platform object makes them. Qt
+// implementations live in platform/qt; tests answer them with scripted ones.
 
 #include <string>
 
@@ -27,12 +27,3 @@ public:
     virtual ~TPrinterSetupDialog() = default;
     virtual bool Execute() = 0;
 };
-
-#include <functional>
-#include <memory>
-
-// How the main window makes its dialogs, on first use. Set once at start-up to the Qt dialogs; tests
-// set scripted ones.
-inline std::function<std::unique_ptr<TOpenDialog>()> OpenDialogFactory;
-inline std::function<std::unique_ptr<TOpenDialog>()> PictureDialogFactory;
-inline std::function<std::unique_ptr<TPrinterSetupDialog>()> PrinterSetupDialogFactory;

@@ -1,19 +1,13 @@
 #include "platform/Messages.h"
 
-#include <iostream>
+#include "platform/Platform.h"
 
 void ShowErrorBox(const std::string& Text)
 {
-    if (ErrorBoxHandler)
-        ErrorBoxHandler(ApplicationTitle, Text);
-    else
-        std::cerr << ApplicationTitle << ": " << Text << '\n';
+    Platform().ErrorBox(ApplicationTitle, Text);
 }
 
 void ShowNotice(const std::string& Text)
 {
-    if (NoticeHandler)
-        NoticeHandler(ApplicationTitle, Text);
-    else
-        std::cerr << ApplicationTitle << ": " << Text << '\n';
+    Platform().Notice(ApplicationTitle, Text);
 }

@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
 
-#include <cassert>
+#include "platform/Platform.h"
+
+#include <memory>
 
 namespace {
 std::unique_ptr<TPrinter>& PrinterSlot()
@@ -13,10 +15,8 @@ std::unique_ptr<TPrinter>& PrinterSlot()
 TPrinter& Printer()
 {
     auto& Slot = PrinterSlot();
-    if (!Slot) {
-        assert(PrinterFactory && "PrinterFactory is set at start-up");
-        Slot = PrinterFactory();
-    }
+    if (!Slot)
+        Slot = Platform().MakePrinter();
     return *Slot;
 }
 

@@ -3,9 +3,6 @@
 
 #include "platform/Canvas.h"
 
-#include <functional>
-#include <memory>
-
 class TPrinter
 {
 public:
@@ -26,10 +23,7 @@ public:
     virtual TCanvas& Canvas() = 0;
 };
 
-// Makes the printer object on first use. Set once at start-up; tests replace it.
-inline std::function<std::unique_ptr<TPrinter>()> PrinterFactory;
-
-// The printer object, made by PrinterFactory on the first call.
+// The printer object, made by the platform (TPlatform::MakePrinter) on the first call.
 TPrinter& Printer();
 // The printer object if it has been made, else nullptr. Never makes it.
 TPrinter* PrinterIfMade();

@@ -79,18 +79,59 @@ int OpenRegularFile(const std::string& Path)
     return Fd;
 }
 
+// A stream buffer over a file descriptor it owns, read in chunks of ReadChunk. A failed read throws
+// TFileError::ReadFailed from underflow, as a failing stream buffer throws its own error.
+class TDescriptorBuf : public std::streambuf
+{
+public:
+    explicit TDescriptorBuf(int Descriptor) : Fd(Descriptor) {}
+    ~TDescriptorBuf() override { ::close(Fd); }
+    TDescriptorBuf(const TDescriptorBuf&) = delete;
+    TDescriptorBuf& operator=(const TDescriptorBuf&) = delete;
+
+    // The file's size in bytes, told by the file system without reading; nothing when it cannot tell.
+    std::optional<std::uint64_t> Size() const
+    {
+        struct stat Info
+        {
+        };
+        if (::fstat(Fd, &Info) != 0)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(Info.st_size);
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (Buffer.empty())
+            Buffer.resize(ReadChunk);
+        for (;;) {
+            const ssize_t Got = ::read(Fd, Buffer.data(), Buffer.size());
+            if (Got > 0) {
+                setg(Buffer.data(), Buffer.data(), Buffer.data() + Got);
+                return traits_type::to_int_type(*gptr());
+            }
+            if (Got == 0)
+                return traits_type::eof();
+            if (errno != EINTR)
+                throw TFileError::ReadFailed();
+        }
+    }
+
+private:
+    int Fd;
+    std::vector<char> Buffer;
+};
+
 } // namespace
 
 struct TTextFile::TState
 {
-    // Exactly one source: a file descriptor we own, or a stream buffer the caller owns.
-    int Fd = -1;
+    // The one source every read goes through: the file's own buffer (Owned), or one the caller owns.
+    std::unique_ptr<TDescriptorBuf> Owned;
     std::streambuf* Source = nullptr;
-
-    std::vector<char> Buffer;
-    std::size_t Begin = 0;
-    std::size_t End = 0;
-    bool PhysicalEnd = false;
 
     bool StartChecked = false;
     // Bytes taken from the source while looking for a byte-order mark that turned out not to be one.
@@ -102,45 +143,9 @@ struct TTextFile::TState
     bool DropLineFeed = false;
     bool AtMark = false;
 
-    ~TState()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-
-    void Fill()
-    {
-        if (Buffer.empty())
-            Buffer.resize(ReadChunk);
-        for (;;) {
-            const ssize_t Got = ::read(Fd, Buffer.data(), Buffer.size());
-            if (Got > 0) {
-                Begin = 0;
-                End = static_cast<std::size_t>(Got);
-                return;
-            }
-            if (Got == 0) {
-                PhysicalEnd = true;
-                return;
-            }
-            if (errno != EINTR)
-                throw TFileError::ReadFailed();
-        }
-    }
-
     // The next byte of the source (0..255) without taking it, or -1 at the physical end.
     int RawPeek()
     {
-        if (Fd >= 0) {
-            if (Begin == End) {
-                if (PhysicalEnd)
-                    return -1;
-                Fill();
-                if (Begin == End)
-                    return -1;
-            }
-            return static_cast<unsigned char>(Buffer[Begin]);
-        }
         // A stream buffer reports a failed read by throwing from underflow.
         try {
             const auto C = Source->sgetc();
@@ -156,14 +161,8 @@ struct TTextFile::TState
         }
     }
 
-    // Takes the byte the last RawPeek returned.
-    void RawSkip()
-    {
-        if (Fd >= 0)
-            ++Begin;
-        else
-            Source->sbumpc();
-    }
+    // Takes the byte the last RawPeek returned (it is in the buffer, so nothing is read).
+    void RawSkip() { Source->sbumpc(); }
 
     int Peek()
     {
@@ -214,7 +213,8 @@ bool TTextFile::CanOpenForReading(const std::string& Path)
 
 TTextFile::TTextFile(const std::string& Path) : State(std::make_unique<TState>())
 {
-    State->Fd = OpenRegularFile(Path);
+    State->Owned = std::make_unique<TDescriptorBuf>(OpenRegularFile(Path));
+    State->Source = State->Owned.get();
 }
 
 TTextFile::TTextFile(std::streambuf& Source) : State(std::make_unique<TState>())
@@ -226,14 +226,8 @@ TTextFile::~TTextFile() = default;
 
 std::optional<std::uint64_t> TTextFile::Size()
 {
-    if (State->Fd >= 0) {
-        struct stat Info
-        {
-        };
-        if (::fstat(State->Fd, &Info) != 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(Info.st_size);
-    }
+    if (State->Owned)
+        return State->Owned->Size();
     // A stream buffer is measured by seeking to its end and back; one that cannot seek says -1.
     const std::streampos Failed(std::streamoff(-1));
     const std::streampos Here = State->Source->pubseekoff(0, std::ios_base::cur, std::ios_base::in);

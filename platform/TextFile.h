@@ -24,7 +24,8 @@ public:
 
     // Opens Path for reading. Throws TFileError worded by cause.
     explicit TTextFile(const std::string& Path);
-    // Reads from a stream buffer the caller owns (tests: a buffer that fails after N bytes).
+    // Reads from a stream buffer the caller owns, as a file is read through a buffer over its
+    // descriptor (tests: a buffer that fails after N bytes). A failure it throws is TFileError::ReadFailed.
     explicit TTextFile(std::streambuf& Source);
     ~TTextFile();
     TTextFile(const TTextFile&) = delete;

@@ -12,7 +12,6 @@ public:
 
     // The width in pixels of each of the two bevels (2 on the main window and the year dialog).
     void SetBevelWidth(int Width);
-    int BevelWidth() const { return Bevel; }
     // The panel's colour; the palette's button face until set.
     void SetColor(const QColor& Color);
 

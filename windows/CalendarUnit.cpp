@@ -5,13 +5,11 @@
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
-#include "platform/Errors.h"
+#include "platform/Platform.h"
 #include "platform/Printer.h"
 #include "platform/System.h"
-#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
@@ -27,27 +25,7 @@
 namespace {
 const char* const PictureFilter = "All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|"
                                   "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
-
-// The bitmap reader: the seam when it is set, else Qt's.
-std::unique_ptr<TQtPicture> ReadPicture(const std::string& Path)
-{
-    if (!ReadBitmapFile)
-        return ReadQtBitmap(Path);
-    std::unique_ptr<TPicture> Read = ReadBitmapFile(Path);
-    if (auto* Picture = dynamic_cast<TQtPicture*>(Read.get())) {
-        Read.release();
-        return std::unique_ptr<TQtPicture>(Picture);
-    }
-    assert(!Read && "the bitmap reader gives pictures the Qt canvas can draw");
-    return std::make_unique<TQtPicture>(QImage());
-}
 } // namespace
-
-QPoint CentredPosition(QSize Size, QRect Available)
-{
-    return {Available.left() + std::max(0, (Available.width() - Size.width()) / 2),
-            Available.top() + std::max(0, (Available.height() - Size.height()) / 2)};
-}
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -74,32 +52,19 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWind
     connect(A4Btn, &QPushButton::clicked, this, &TForm1::A4BtnClick);
 
     Form1 = this;
-    HolidayDialog = [this]() -> TOpenDialog& { return OpenDialog1(); };
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
-    if (Form1 == this) {
+    if (Form1 == this)
         Form1 = nullptr;
-        HolidayDialog = nullptr;
-    }
-}
-
-TOpenDialog& TForm1::OpenDialog1()
-{
-    if (!OpenDialog) {
-        assert(OpenDialogFactory && "OpenDialogFactory is set at start-up");
-        OpenDialog = OpenDialogFactory();
-    }
-    return *OpenDialog;
 }
 
 TOpenDialog& TForm1::OpenPictureDialog1()
 {
     if (!OpenPictureDialog) {
-        assert(PictureDialogFactory && "PictureDialogFactory is set at start-up");
-        OpenPictureDialog = PictureDialogFactory();
+        OpenPictureDialog = Platform().MakePictureDialog();
         OpenPictureDialog->Title = "Get Picture";
         OpenPictureDialog->Filter = PictureFilter;
     }
@@ -108,10 +73,8 @@ TOpenDialog& TForm1::OpenPictureDialog1()
 
 TPrinterSetupDialog& TForm1::PrinterSetupDialog1()
 {
-    if (!PrinterSetupDialog) {
-        assert(PrinterSetupDialogFactory && "PrinterSetupDialogFactory is set at start-up");
-        PrinterSetupDialog = PrinterSetupDialogFactory();
-    }
+    if (!PrinterSetupDialog)
+        PrinterSetupDialog = Platform().MakePrinterSetupDialog(Printer());
     return *PrinterSetupDialog;
 }
 
@@ -129,8 +92,8 @@ TQtImageCanvas& TForm1::PaintBoxCanvas()
 void TForm1::FormCreate()
 {
     RunCommand([&] {
-        StartDir = WorkingDirectory();
-        CalYear = static_cast<std::uint16_t>(CurrentYear());
+        StartDir = Platform().CurrentDirectory();
+        CalYear = static_cast<std::uint16_t>(Platform().TodayYear());
         // A failed load is shown, and the window still comes up with the year it has.
         RunCommand([] { LoadHolidays(); });
         BuildCalendar();
@@ -156,15 +119,7 @@ void TForm1::StartButtonClick()
         Form2->ShowModal();
 
         const std::string Text = Form2->YearText().toStdString();
-        std::uint16_t Year = 0;
-        if (!Text.empty()) {
-            const std::int32_t Number = StrToInt(Text);
-            if (Number < 1 || Number > 65535)
-                throw TConvertError::NotAValidYear(Text);
-            Year = static_cast<std::uint16_t>(Number);
-        } else {
-            Year = static_cast<std::uint16_t>(CurrentYear());
-        }
+        const std::uint16_t Year = Text.empty() ? static_cast<std::uint16_t>(Platform().TodayYear()) : StrToYear(Text);
         PaintBox1->repaint();
 
         // Commits CalYear and the list together, or throws having changed neither.
@@ -199,8 +154,8 @@ void TForm1::GetPictureButtonClick()
         TOpenDialog& Dialog = OpenPictureDialog1();
         if (!Dialog.Execute())
             return;
-        std::unique_ptr<TQtPicture> Read = ReadPicture(Dialog.FileName);
-        Picture().Assign(*Read);
+        const std::unique_ptr<TPicture> Read = Platform().ReadBitmapFile(Dialog.FileName);
+        Picture().Assign(QtPictureOf(*Read));
         Image1->update();
         PictureFile = Dialog.FileName;
     });

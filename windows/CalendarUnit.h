@@ -4,9 +4,6 @@
 
 #include "ui_CalendarUnit.h"
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -19,13 +16,12 @@ class TForm1 : public QWidget, private Ui::TForm1
 {
     Q_OBJECT
 public:
-    // Lays the window out, stores it in Form1, points HolidayDialog at OpenDialog1 and then runs
-    // FormCreate, which shows the window.
+    // Lays the window out, stores it in Form1 and then runs FormCreate, which shows the window.
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    // The dialogs, each made through its factory the first time it is needed.
-    TOpenDialog& OpenDialog1();
+    // The dialogs, each made by the platform the first time it is needed. The holiday dialog is the
+    // platform's own (TPlatform::HolidayDialog).
     TOpenDialog& OpenPictureDialog1();
     TPrinterSetupDialog& PrinterSetupDialog1();
 
@@ -63,14 +59,9 @@ private:
     // accessible description; run after each drawing of the calendar.
     void DescribeCalendar();
 
-    std::unique_ptr<TOpenDialog> OpenDialog;
     std::unique_ptr<TOpenDialog> OpenPictureDialog;
     std::unique_ptr<TPrinterSetupDialog> PrinterSetupDialog;
 };
 
 // The main window, stored by its constructor before FormCreate runs; nullptr before and after.
 inline TForm1* Form1 = nullptr;
-
-// The top-left corner that centres a window of Size on Available, but never above or left of
-// Available's top-left corner.
-QPoint CentredPosition(QSize Size, QRect Available);

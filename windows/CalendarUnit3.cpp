@@ -47,11 +47,6 @@ void TForm3::SetNoticeText(const QString& Text)
     Label1->adjustSize();
 }
 
-QString TForm3::NoticeText() const
-{
-    return ControlsMade() ? Label1->text() : QString();
-}
-
 void TForm3::resizeEvent(QResizeEvent* Event)
 {
     if (ControlsMade())

@@ -16,7 +16,6 @@ public:
 
     // The text of Label1, which sizes itself to it.
     void SetNoticeText(const QString& Text);
-    QString NoticeText() const;
 
     // Runs on the click of BitBtn1 (after the button has set the result OK): closes the window.
     void BitBtn1Click();

@@ -23,7 +23,6 @@ public:
     // device pixel ratio of the control's screen; from then on the control shows that bitmap instead of
     // its picture.
     TQtImageCanvas& Canvas();
-    bool HasCanvas() const { return Surface != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

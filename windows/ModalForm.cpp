@@ -7,6 +7,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
+QPoint CentredPosition(QSize Size, QRect Available)
+{
+    return {Available.left() + std::max(0, (Available.width() - Size.width()) / 2),
+            Available.top() + std::max(0, (Available.height() - Size.height()) / 2)};
+}
+
 TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags)
     : QWidget(Parent, (Flags & Qt::WindowType_Mask) != 0 ? Flags : Flags | Qt::Dialog)
 {
@@ -27,11 +35,8 @@ int TModalForm::ShowModal()
 {
     MakeControls();
     if (!ShownBefore) {
-        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-            const QRect Available = Screen->availableGeometry();
-            move(Available.left() + (Available.width() - width()) / 2,
-                 Available.top() + (Available.height() - height()) / 2);
-        }
+        if (const QScreen* Screen = QGuiApplication::primaryScreen())
+            move(CentredPosition(size(), Screen->availableGeometry()));
     }
     // The window that was active gets the activation back when the showing ends.
     if (QWidget* Active = QApplication::activeWindow(); Active && Active != this)

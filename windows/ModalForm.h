@@ -2,7 +2,10 @@
 // A window that is shown modally with a dialog result, with default and cancel buttons and buttons
 // that carry a modal result.
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QEventLoop;
@@ -35,7 +38,6 @@ public:
     // a window that is never shown costs the start-up nothing but its object.
     void MakeControls();
     bool ControlsMade() const { return Made; }
-    bool ShowingModally() const { return Loop != nullptr; }
 
     int ModalResult() const { return Result; }
     // A result other than none ends a modal showing once the event being handled is done.
@@ -72,3 +74,7 @@ private:
     QPushButton* PressedByEnter = nullptr;
     QPushButton* PressedByEsc = nullptr;
 };
+
+// The top-left corner that centres a window of Size on Available, but never above or left of
+// Available's top-left corner. Every window of the program is centred by it.
+QPoint CentredPosition(QSize Size, QRect Available);

@@ -1,13 +1,8 @@
 #include "windows/Startup.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
-#include "platform/qt/QtBitmapReader.h"
-#include "platform/qt/QtMessages.h"
 #include "platform/qt/QtOpenDialog.h"
-#include "platform/qt/QtPrintModule.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
@@ -20,18 +15,11 @@ void SetUpApplication()
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon-32.png")));
     KeepNoQtSettings();
-    InstallQtPlatform();
 }
 
-void InstallQtPlatform()
+QWidget* TProgramPlatform::DialogParent() const
 {
-    InstallQtMessageBoxes();
-    OpenDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
-    PictureDialogFactory = [] { return std::make_unique<TQtOpenDialog>(Form1); };
-    // Both come from the print support module, loaded by whichever of them is called first.
-    PrinterSetupDialogFactory = [] { return PrintSupport().MakeSetupDialog(Form1); };
-    PrinterFactory = [] { return PrintSupport().MakePrinter(); };
-    ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
+    return Form1;
 }
 
 TCalendarWindows::TCalendarWindows()

@@ -1,5 +1,8 @@
 #pragma once
-// The program's start: the Qt platform behind the seams, and the three windows.
+// The program's start: the Qt platform installed, and the three windows.
+
+#include "platform/Platform.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <memory>
 
@@ -8,19 +11,22 @@ class TForm2;
 class TForm3;
 
 // The application's title "Calendar" (the taskbar entry's text and the error boxes' caption), its
-// icon, no settings kept by Qt between runs (KeepNoQtSettings), and the Qt platform behind the seams.
-// Runs once the application object exists.
+// icon, and no settings kept by Qt between runs (KeepNoQtSettings). Runs once the application object
+// exists.
 void SetUpApplication();
 
-// Points the seams at the Qt platform: error and notice boxes, the file, picture and printer set-up
-// dialogs (each made on first use, over the main window), the printer object and the bitmap reader.
-// The printer object and its set-up dialog come from the print support module, loaded when the first of
-// them is made; the factories throw TPrinterError::SupportNotLoaded when it cannot be loaded.
-// Today's date and the working directory keep their system defaults.
-void InstallQtPlatform();
+// The Qt platform the program runs on: its dialogs are made over the main window, and its printer object
+// and set-up dialog come from the print support module, loaded when the first of them is made (they
+// throw TPrinterError::SupportNotLoaded when it cannot be loaded).
+class TProgramPlatform final : public TQtPlatform
+{
+protected:
+    QWidget* DialogParent() const override;
+};
 
-// The three windows: created in the order Form1 (whose FormCreate runs to its end before Form2
-// exists), Form2, Form3, each hidden but the first; destroyed in the reverse order.
+// The program once the application object exists: the program's platform installed first, then the three
+// windows, created in the order Form1 (whose FormCreate runs to its end before Form2 exists), Form2,
+// Form3, each hidden but the first; destroyed in the reverse order, the platform last.
 class TCalendarWindows
 {
 public:
@@ -30,6 +36,8 @@ public:
     TCalendarWindows& operator=(const TCalendarWindows&) = delete;
 
 private:
+    TProgramPlatform QtPlatform;
+    TPlatformGuard Installed{QtPlatform};
     std::unique_ptr<TForm1> Main;
     std::unique_ptr<TForm2> Year;
     std::unique_ptr<TForm3> Notice;

@@ -14,11 +14,11 @@
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
 #include "platform/Convert.h"
+#include "platform/Printer.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
 #include <QColor>
@@ -139,8 +139,9 @@ int main(int argc, char* argv[])
     SetDefaultHolidays();
     PaperSize = "A4";
     PictureFile = BitmapPath;
-    ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
-    PrinterFactory = MakeQtPrinter;
+    // The program's platform, with the printing linked in.
+    TQtPlatform QtPlatform(QtPrintSupport);
+    const TPlatformGuard Installed(QtPlatform);
     // The picture the window shows: that of the same file, as after a Picture command.
     Shown = ReadQtBitmap(BitmapPath);
     // The floor's 29 lines: the title, and per quarter its header, the weekday line and five week rows.

@@ -33,6 +33,13 @@ QString ToQString(const std::string& Text)
 } // namespace
 
 TQtPicture::TQtPicture(QImage Image) : Picture(std::move(Image)) {}
+
+const TQtPicture& QtPictureOf(const TPicture& Picture)
+{
+    const auto* QtPicture = dynamic_cast<const TQtPicture*>(&Picture);
+    assert(QtPicture && "the Qt platform's pictures are decoded by Qt");
+    return *QtPicture;
+}
 int TQtPicture::Width() const
 {
     return Picture.width();
@@ -226,16 +233,13 @@ double TQtCanvas::TextWidthF(const std::string& Text)
 void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
 {
     QPainter& P = Painter();
-    const auto* QtPicture = dynamic_cast<const TQtPicture*>(&Picture);
-    assert(QtPicture && "the Qt canvas draws only pictures decoded by Qt");
-    if (!QtPicture)
-        return;
+    const TQtPicture& QtPicture = QtPictureOf(Picture);
     P.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Straight from the source onto the device's pixels, however fine they are.
     const qreal Scale = DeviceScale();
     P.drawImage(
         QRectF(Rect.Left * Scale, Rect.Top * Scale, (Rect.Right - Rect.Left) * Scale, (Rect.Bottom - Rect.Top) * Scale),
-        QtPicture->Image());
+        QtPicture.Image());
 }
 
 TQtImageCanvas::TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio)

@@ -25,6 +25,10 @@ private:
     QImage Picture;
 };
 
+// The Qt picture Picture is: every picture the Qt platform reads or makes is one, and the Qt canvases
+// draw no other kind.
+const TQtPicture& QtPictureOf(const TPicture& Picture);
+
 // What both surfaces share: the font (sized from the device's vertical resolution, fully hinted so that
 // widths are whole device pixels), text output with an opaque white background, measuring, stretching.
 //
@@ -96,9 +100,6 @@ public:
     const QImage& Image() const;
     // Paints the whole surface white.
     void Clear();
-
-    // Device pixels to one logical pixel: 1, or the ratio the surface was made with.
-    qreal DevicePixelRatio() const { return Surface.devicePixelRatio(); }
 
 protected:
     // Opened with its coordinates in device pixels.

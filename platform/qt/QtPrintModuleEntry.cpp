@@ -11,14 +11,19 @@ std::unique_ptr<TPrinter> MakePrinter()
     return MakeQtPrinter();
 }
 
-std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(QWidget* Parent)
+std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TPrinter& Printer, QWidget* Parent)
 {
-    return std::make_unique<TQtPrinterSetupDialog>(Parent);
+    return std::make_unique<TQtPrinterSetupDialog>(Printer, Parent);
 }
 
 constexpr TPrintSupport Support{PrintSupportVersion, MakePrinter, MakeSetupDialog};
 
 } // namespace
+
+const TPrintSupport& QtPrintSupport()
+{
+    return Support;
+}
 
 extern "C" const TPrintSupport* CalendarPrintSupport()
 {

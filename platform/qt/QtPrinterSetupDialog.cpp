@@ -49,11 +49,13 @@ public:
 
 } // namespace
 
-TQtPrinterSetupDialog::TQtPrinterSetupDialog(QWidget* ParentWidget) : Parent(ParentWidget) {}
+TQtPrinterSetupDialog::TQtPrinterSetupDialog(TPrinter& Printer, QWidget* ParentWidget)
+    : Target(Printer), Parent(ParentWidget)
+{
+}
 
 bool TQtPrinterSetupDialog::Execute()
 {
-    TPrinter& Target = Printer();
     SelectQtPrinter(Target);
     QPrinter* Current = QtPrinterOf(Target);
     assert(Current && "the set-up dialog serves the Qt printer object");

@@ -1,4 +1,5 @@
 #include "calendar/HolidayList.h"
+#include "tests/support/CalendarTest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,8 @@
 
 namespace {
 
-class HolidayListTest : public ::testing::Test
+class HolidayListTest : public TCalendarTest
 {
-protected:
-    void SetUp() override
-    {
-        for (auto& Entry : Holidays)
-            Entry.clear();
-        HolidayCount = 0;
-    }
 };
 
 TEST_F(HolidayListTest, DefaultsAreTheFourBuiltInDatesAndLeaveTheLaterEntriesAlone)

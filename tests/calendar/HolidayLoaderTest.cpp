@@ -4,6 +4,8 @@
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
+#include "tests/support/CalendarTest.h"
+#include "tests/support/Descriptors.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StreamBuffers.h"
 #include "tests/support/TempDir.h"
@@ -28,35 +30,13 @@ using testing::ThrowsMessage;
 
 const std::vector<std::string> BuiltIn = {"01/01", "01/05", "09/08", "25/12"};
 
-std::size_t OpenDescriptors()
-{
-    std::size_t Count = 0;
-    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++Count;
-    return Count;
-}
-
-class HolidayLoaderFixture : public testing::Test
+class HolidayLoaderFixture : public TCalendarTest
 {
 protected:
     void SetUp() override
     {
         CalYear = 2025;
-        for (auto& Entry : Holidays)
-            Entry.clear();
-        HolidayCount = 0;
         StartDir = Dir.Path().string();
-        HolidayDialog = [this]() -> TOpenDialog& { return Dialog; };
-        OpenHolidayFile = nullptr;
-        NoticeHandler = [this](const std::string&, const std::string& Text) { Notices.push_back(Text); };
-    }
-
-    void TearDown() override
-    {
-        HolidayDialog = nullptr;
-        OpenHolidayFile = nullptr;
-        NoticeHandler = nullptr;
-        StartDir.clear();
     }
 
     static std::vector<std::string> Entries() { return {Holidays + 1, Holidays + 1 + HolidayCount}; }
@@ -76,8 +56,8 @@ protected:
     }
 
     TTempDir Dir;
-    TScriptedOpenDialog Dialog;
-    std::vector<std::string> Notices;
+    TScriptedOpenDialog& Dialog = Scripted.HolidayFileDialog;
+    std::vector<std::string>& Notices = Scripted.Notices;
 };
 
 std::string Lines(int Count)
@@ -149,7 +129,7 @@ TEST_P(HolidayLineTest, FileGivesTheseEntries)
     EXPECT_EQ(CalYear, 2025);
     EXPECT_THAT(Dialog.Runs, IsEmpty());
     if (Case.Noticed)
-        EXPECT_THAT(Notices, ElementsAre("Only the first 20 holidays of " + Path + " are used."));
+        EXPECT_THAT(Notices, ElementsAre("Calendar: Only the first 20 holidays of " + Path + " are used."));
     else
         EXPECT_THAT(Notices, IsEmpty());
 }
@@ -285,14 +265,10 @@ TEST_F(HolidayLoaderTest, ReadErrorInTheMiddleChangesNothing)
     GiveEarlierList();
     const std::string Path = Dir.Write("hols2026.txt", "01/01\r\n25/12\r\n");
     TFailingStreamBuf Source("01/01\r\n25/12\r\n", 9);
-    std::string Opened;
-    OpenHolidayFile = [&](const std::string& Name) {
-        Opened = Name;
-        return std::make_unique<TTextFile>(Source);
-    };
+    Scripted.TextSource = &Source;
 
     EXPECT_THAT([] { LoadHolidaysFor(2026); }, ThrowsMessage<TFileError>(StrEq("Disk read error")));
-    EXPECT_EQ(Opened, Path);
+    EXPECT_THAT(Scripted.TextFilesOpened, ElementsAre(Path));
     EXPECT_EQ(Source.Served(), 9u);
     ExpectEarlierState();
 }
@@ -325,11 +301,7 @@ TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
         if (Case.Path == Chosen)
             Dialog.ConfirmWith(Chosen);
         GiveEarlierList();
-        std::string Opened;
-        OpenHolidayFile = [&](const std::string& Name) {
-            Opened = Name;
-            return std::make_unique<TTextFile>(Name);
-        };
+        Scripted.TextFilesOpened.clear();
         if (Case.Refused) {
             EXPECT_THAT([] { LoadHolidays(); },
                         ThrowsMessage<TFileError>(StrEq("'" + Case.Path + "' is too large for a holiday file")));
@@ -339,11 +311,15 @@ TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
             EXPECT_NO_THROW(LoadHolidays());
             EXPECT_EQ(HolidayCount, 1);
         }
-        EXPECT_EQ(Opened, Case.Path);
+        EXPECT_THAT(Scripted.TextFilesOpened, ElementsAre(Case.Path));
     }
 }
 
-TEST(YearFromHolidayFileNameTest, FourCharactersBeforeTheFirstDotOfTheName)
+class YearFromHolidayFileNameTest : public TCalendarTest
+{
+};
+
+TEST_F(YearFromHolidayFileNameTest, FourCharactersBeforeTheFirstDotOfTheName)
 {
     const struct
     {

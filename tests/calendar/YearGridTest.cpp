@@ -1,5 +1,5 @@
 #include "calendar/YearGrid.h"
-#include "tests/support/CoreState.h"
+#include "tests/support/CalendarTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,9 @@
 
 namespace {
 
-class YearGridTest : public ::testing::Test
+class YearGridTest : public TCalendarTest
 {
 protected:
-    void SetUp() override { ResetCoreState(); }
-
     static void Build(int Year)
     {
         CalYear = static_cast<std::uint16_t>(Year);

@@ -5,6 +5,8 @@
 #include "drawing/CalendarText.h"
 #include "platform/Errors.h"
 #include "platform/Printer.h"
+#include "tests/support/CalendarTest.h"
+#include "tests/support/FakePrinter.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gmock/gmock.h>
@@ -23,46 +25,16 @@ using testing::ThrowsMessage;
 
 namespace {
 
-// A printer whose page is a recording canvas at 600 dpi.
-class TFakePrinter : public TPrinter
-{
-public:
-    TRecordingCanvas Page{600};
-    int Width = 4760;
-
-    int PageWidth() override { return Width; }
-    int PageHeight() override { return 6814; }
-    void BeginDoc() override {}
-    void EndDoc() override {}
-    void Abort() override {}
-    bool Printing() const override { return true; }
-    TCanvas& Canvas() override { return Page; }
-};
-
-class CalendarDrawingTest : public testing::Test
+// The printer the scripted platform makes is a TFakePrinter, its page a recording canvas at 600 dpi.
+class CalendarDrawingTest : public TCalendarTest
 {
 protected:
     void SetUp() override
     {
-        ResetPrinter();
-        PrinterFactory = [this] {
-            ++PrintersMade;
-            return std::make_unique<TFakePrinter>();
-        };
         PaperSize = "A4";
-        PaintBoxWidth = 640;
-        for (auto& Entry : Holidays)
-            Entry.clear();
-        HolidayCount = 0;
         SetDefaultHolidays();
         CalYear = 2022;
         BuildCalendar();
-    }
-
-    void TearDown() override
-    {
-        ResetPrinter();
-        PrinterFactory = nullptr;
     }
 
     void UseHolidays(const std::vector<std::string>& Keys)
@@ -83,8 +55,6 @@ protected:
                 Result.push_back(Output);
         return Result;
     }
-
-    int PrintersMade = 0;
 };
 
 // The y of every output on the screen with start line 0: the title on line 1, then per quarter the
@@ -311,7 +281,7 @@ TEST_F(CalendarDrawingTest, AnyOtherCanvasUsesScreenMetrics)
 {
     TRecordingCanvas Other(600);
     DrawCalendar(0, Other);
-    EXPECT_EQ(PrintersMade, 0);
+    EXPECT_EQ(Scripted.PrintersMade, 0);
     EXPECT_EQ(PrinterIfMade(), nullptr);
 
     MakePrinter();

@@ -1,5 +1,5 @@
 #include "drawing/CalendarText.h"
-#include "tests/support/CoreState.h"
+#include "tests/support/CalendarTest.h"
 
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
@@ -60,11 +60,9 @@ TComposedRow Compose(int Quarter, int WeekRow)
     return Row;
 }
 
-class CalendarTextTest : public ::testing::Test
+class CalendarTextTest : public TCalendarTest
 {
 protected:
-    void SetUp() override { ResetCoreState(); }
-
     static void Build(int Year)
     {
         CalYear = static_cast<std::uint16_t>(Year);

@@ -3,16 +3,16 @@
 #include "calendar/HolidayList.h"
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
-#include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/Printer.h"
+#include "tests/support/CalendarTest.h"
+#include "tests/support/FakePrinter.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,131 +24,9 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-// One call on the printer or its canvas, in the order made.
-struct TEvent
-{
-    std::string What;
-    int X = 0;
-    int Y = 0;
-    std::string Text;
-    TRect Rect;
-    const TPicture* Picture = nullptr;
-    std::string FontName;
-    bool FixedPitch = false;
-    int FontSize = 0;
-
-    static TEvent Named(std::string What)
-    {
-        TEvent Event;
-        Event.What = std::move(What);
-        return Event;
-    }
-};
-
-class TFakePicture : public TPicture
-{
-public:
-    int Width() const override { return 300; }
-    int Height() const override { return 200; }
-};
-
-// A canvas at 600 dpi with cells 5 pixels wide per point, as a face whose characters are six tenths of
-// its height: 10 points are 83 pixels high and 50 wide.
-class TFakeCanvas : public TCanvas
-{
-public:
-    explicit TFakeCanvas(std::vector<TEvent>& Sink) : Log(Sink) {}
-
-    void SetFontName(const std::string& Name) override { FaceName = Name; }
-    std::string FontName() const override { return FaceName; }
-    void SetFontSize(int Points) override { Size = Points; }
-    int FontSize() const override { return Size; }
-    int FontHeight() const override { return -static_cast<int>(std::lround(Size * 600.0 / 72.0)); }
-    void SetFontColor(TColor Color) override { Colour = Color; }
-    TColor FontColor() const override { return Colour; }
-    void SetFontBold(bool Bold) override { IsBold = Bold; }
-    bool FontBold() const override { return IsBold; }
-    void SetFontFixedPitch(bool Fixed) override { FixedPitch = Fixed; }
-
-    void TextOut(int X, int Y, const std::string& Text) override
-    {
-        if (FailAtTextOut > 0 && --FailAtTextOut == 0)
-            throw TPrinterError::FromSystem("The page could not be drawn");
-        TEvent Event = TEvent::Named("TextOut");
-        Event.X = X;
-        Event.Y = Y;
-        Event.Text = Text;
-        Record(std::move(Event));
-    }
-    int TextWidth(const std::string& Text) override { return static_cast<int>(Text.size()) * Size * 5; }
-    void StretchDraw(const TRect& Rect, const TPicture& Picture) override
-    {
-        TEvent Event = TEvent::Named("StretchDraw");
-        Event.Rect = Rect;
-        Event.Picture = &Picture;
-        Record(Event);
-    }
-
-    // The n-th TextOut from now (1 = the next) throws.
-    int FailAtTextOut = 0;
-
-private:
-    void Record(TEvent Event)
-    {
-        Event.FontName = FaceName;
-        Event.FixedPitch = FixedPitch;
-        Event.FontSize = Size;
-        Log.push_back(std::move(Event));
-    }
-
-    std::vector<TEvent>& Log;
-    std::string FaceName = "Default";
-    int Size = 8;
-    TColor Colour = clBlack;
-    bool IsBold = false;
-    bool FixedPitch = false;
-};
-
-class TFakePrinter : public TPrinter
-{
-public:
-    explicit TFakePrinter(std::vector<TEvent>& Sink) : Page(Sink), Log(Sink) {}
-
-    int PageWidth() override { return Width; }
-    int PageHeight() override { return Height; }
-    void BeginDoc() override
-    {
-        if (Open)
-            throw TPrinterError::PrintingInProgress();
-        Open = true;
-        Log.push_back(TEvent::Named("BeginDoc"));
-    }
-    void EndDoc() override
-    {
-        Open = false;
-        Log.push_back(TEvent::Named("EndDoc"));
-        if (!SpoolerAnswer.empty())
-            throw TPrinterError::FromSystem(SpoolerAnswer);
-    }
-    void Abort() override
-    {
-        Open = false;
-        Log.push_back(TEvent::Named("Abort"));
-    }
-    bool Printing() const override { return Open; }
-    TCanvas& Canvas() override { return Page; }
-
-    int Width = 4760;
-    int Height = 6814;
-    bool Open = false;
-    std::string SpoolerAnswer;
-    TFakeCanvas Page;
-
-private:
-    std::vector<TEvent>& Log;
-};
-
-class PrintPageTest : public ::testing::Test
+// The scripted platform's printer: a TFakePrinter whose page, a recording canvas at 600 dpi, also
+// records the job calls in their order among the drawing.
+class PrintPageTest : public TCalendarTest
 {
 protected:
     void SetUp() override
@@ -158,47 +36,35 @@ protected:
         SetDefaultHolidays();
         PaperSize = "A4";
         PictureFile = "/start/kitten.bmp";
-        ReadBitmapFile = [this](const std::string& Path) -> std::unique_ptr<TPicture> {
-            ReadPaths.push_back(Path);
-            if (ReadFailure)
-                ReadFailure();
-            return std::make_unique<TFakePicture>();
-        };
-        ResetPrinter();
-        PrinterFactory = [this] {
-            auto Made = std::make_unique<TFakePrinter>(Log);
-            Fake = Made.get();
-            return Made;
-        };
-        Printer();
-    }
-    void TearDown() override
-    {
-        ResetPrinter();
-        PrinterFactory = nullptr;
-        ReadBitmapFile = nullptr;
+        Fake = &static_cast<TFakePrinter&>(Printer());
     }
 
+    // The job calls and the pictures drawn, in order.
     std::vector<std::string> Names() const
     {
         std::vector<std::string> Result;
-        for (const auto& Event : Log)
-            if (Event.What != "TextOut")
-                Result.push_back(Event.What);
+        for (const auto& Event : Fake->Page.Events())
+            if (Event.Op == TCanvasOp::Job)
+                Result.push_back(Event.Text);
+            else if (Event.Op == TCanvasOp::StretchDraw)
+                Result.push_back("StretchDraw");
         return Result;
     }
-    std::vector<TEvent> TextOuts() const
+    const TCanvasEvent& Picture() const
     {
-        std::vector<TEvent> Result;
-        for (const auto& Event : Log)
-            if (Event.What == "TextOut")
-                Result.push_back(Event);
-        return Result;
+        for (const auto& Event : Fake->Page.Events())
+            if (Event.Op == TCanvasOp::StretchDraw)
+                return Event;
+        throw std::logic_error("no picture was drawn");
+    }
+    // Starts the record again, for the next case.
+    void Clear()
+    {
+        Fake->Page = TRecordingCanvas(600);
+        Fake->Jobs.clear();
+        Scripted.BitmapsRead.clear();
     }
 
-    std::vector<TEvent> Log;
-    std::vector<std::string> ReadPaths;
-    std::function<void()> ReadFailure;
     TFakePrinter* Fake = nullptr;
     TFakePicture Shown;
 };
@@ -215,10 +81,10 @@ struct TPageCase
 
 // 600 dpi: 10 points are 83 pixels, 5 points 42. Only "A4" exactly selects the larger size.
 const TPageCase PageCases[] = {
-    {"A4", "A4", 4760, 6814, 83, 45}, // 6814 div 166 = 41
-    {"A6", "A6", 4760, 6814, 42, 85}, // 6814 div 84 = 81
+    {"A4", "A4", 4760, 6814, 83, 45}, // 6814 / 166 = 41
+    {"A6", "A6", 4760, 6814, 42, 85}, // 6814 / 84 = 81
     {"LowerCaseA4", "a4", 4760, 6814, 42, 85},
-    {"OddHeight", "A6", 2360, 3315, 42, 43},  // 3315 div 84 = 39; the picture ends at 1657
+    {"OddHeight", "A6", 2360, 3315, 42, 43},  // 3315 / 84 = 39; the picture ends at 1657
     {"WholeLines", "A4", 4760, 6640, 83, 44}, // 6640 = 40 whole lines of 166: exactly four below
 };
 
@@ -226,26 +92,24 @@ TEST_F(PrintPageTest, DrawsOnePageInOrder)
 {
     for (const auto& Case : PageCases) {
         SCOPED_TRACE(Case.Name);
-        Log.clear();
-        ReadPaths.clear();
+        Clear();
         PaperSize = Case.Paper;
         Fake->Width = Case.Width;
         Fake->Height = Case.Height;
 
         PrintCalendarPage(Printer(), Shown);
 
-        EXPECT_THAT(ReadPaths, ElementsAre("/start/kitten.bmp"));
+        EXPECT_THAT(Scripted.BitmapsRead, ElementsAre("/start/kitten.bmp"));
         EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "EndDoc"));
-        const TEvent& Picture = Log.at(1);
-        EXPECT_EQ(Picture.Picture, &Shown) << "the picture shown is printed, not the one read";
-        EXPECT_EQ(Picture.Rect.Left, 0);
-        EXPECT_EQ(Picture.Rect.Top, 0);
-        EXPECT_EQ(Picture.Rect.Right, Case.Width);
-        EXPECT_EQ(Picture.Rect.Bottom, Case.Height / 2);
+        EXPECT_EQ(Picture().Picture, &Shown) << "the picture shown is printed, not the one read";
+        EXPECT_EQ(Picture().Rect.Left, 0);
+        EXPECT_EQ(Picture().Rect.Top, 0);
+        EXPECT_EQ(Picture().Rect.Right, Case.Width);
+        EXPECT_EQ(Picture().Rect.Bottom, Case.Height / 2);
 
         // The calendar: title on the start line itself (printer mode), last week row 32 lines later,
         // every line at its number times the body font's height.
-        const auto Texts = TextOuts();
+        const auto Texts = Fake->Page.Outputs();
         ASSERT_FALSE(Texts.empty());
         EXPECT_EQ(Texts.front().Text, "Calendar for 2024");
         EXPECT_EQ(Texts.front().Y, Case.StartLine * Case.LineHeight);
@@ -253,7 +117,7 @@ TEST_F(PrintPageTest, DrawsOnePageInOrder)
         EXPECT_GT(Texts.front().Y, Case.Height / 2);
         EXPECT_LE(Texts.front().Y - Case.Height / 2, 4 * Case.LineHeight);
         for (const auto& Text : Texts) {
-            EXPECT_EQ(Text.FontName, "Courier New");
+            EXPECT_EQ(Text.Name, "Courier New");
             EXPECT_TRUE(Text.FixedPitch);
         }
         EXPECT_FALSE(Fake->Printing());
@@ -262,25 +126,25 @@ TEST_F(PrintPageTest, DrawsOnePageInOrder)
 
 TEST_F(PrintPageTest, UnreadablePictureFileBeginsNoJob)
 {
-    const std::vector<std::pair<std::function<void()>, std::string>> Failures = {
-        {[] { throw TBitmapError::CannotOpen("/start/kitten.bmp"); }, "Cannot open file /start/kitten.bmp"},
-        {[] { throw TBitmapError::NotValid(); }, "Bitmap image is not valid"},
-        {[] { throw TBitmapError::StreamRead(); }, "Stream read error"},
+    const std::pair<TBitmapError, std::string> Failures[] = {
+        {TBitmapError::CannotOpen("/start/kitten.bmp"), "Cannot open file /start/kitten.bmp"},
+        {TBitmapError::NotValid(), "Bitmap image is not valid"},
+        {TBitmapError::StreamRead(), "Stream read error"},
     };
     for (const auto& [Failure, Message] : Failures) {
         SCOPED_TRACE(Message);
-        Log.clear();
-        ReadFailure = Failure;
+        Clear();
+        Scripted.BitmapError = Failure;
         EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); }, ThrowsMessage<TBitmapError>(StrEq(Message)));
-        EXPECT_TRUE(Log.empty()) << "nothing reached the printer";
+        EXPECT_TRUE(Fake->Page.Events().empty()) << "nothing reached the printer";
     }
 }
 
 TEST_F(PrintPageTest, FailureOnThePageAbortsTheJob)
 {
-    Fake->Page.FailAtTextOut = 5;
+    Fake->Page.FailAtOutput = 4;
     EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); },
-                ThrowsMessage<TPrinterError>(StrEq("The page could not be drawn")));
+                ThrowsMessage<TPrinterError>(StrEq("Printer is not currently printing")));
     EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "Abort"));
     EXPECT_FALSE(Fake->Printing());
 }
@@ -290,7 +154,7 @@ TEST_F(PrintPageTest, JobAlreadyOpenIsNeitherAbortedNorEnded)
     Fake->Open = true;
     EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); },
                 ThrowsMessage<TPrinterError>(StrEq("Printing in progress")));
-    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(Fake->Page.Events().empty());
     EXPECT_TRUE(Fake->Printing()) << "the job under way goes on";
 }
 
@@ -301,38 +165,6 @@ TEST_F(PrintPageTest, SpoolerRefusalIsReported)
                 ThrowsMessage<TPrinterError>(StrEq("Destination \"CalendarPDF\" is not accepting jobs.")));
     EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "EndDoc"));
 }
-
-// A printer whose page is a recording canvas at 600 dpi: 10 points are 83 pixels high and 50 wide, 14
-// points 117 and 70, 5 points 42 and 25. It logs the job's steps.
-class TRecordingPrinter : public TPrinter
-{
-public:
-    int PageWidth() override { return Width; }
-    int PageHeight() override { return Height; }
-    void BeginDoc() override
-    {
-        Open = true;
-        Steps.emplace_back("BeginDoc");
-    }
-    void EndDoc() override
-    {
-        Open = false;
-        Steps.emplace_back("EndDoc");
-    }
-    void Abort() override
-    {
-        Open = false;
-        Steps.emplace_back("Abort");
-    }
-    bool Printing() const override { return Open; }
-    TCanvas& Canvas() override { return Page; }
-
-    int Width = 0;
-    int Height = 0;
-    bool Open = false;
-    std::vector<std::string> Steps;
-    TRecordingCanvas Page{600};
-};
 
 struct TFitCase
 {
@@ -360,36 +192,38 @@ const char* const AdvicePortrait =
 // Landscape swaps width and height.
 //
 // Across: the week rows are the widest lines, 87 cells from the column origin, which centres the
-// 84-cell header: origin = (W - 84 c) div 2 (truncated toward zero), right edge = origin + 87 c. The
+// 84-cell header: origin = (W - 84 c) / 2 (truncated toward zero), right edge = origin + 87 c. The
 // title (17 characters at 14 or 10 points) is narrower and centred on its own.
-//   "A4" type, c = 50: origin = (W - 4200) div 2, right = origin + 4350.
-//   "A6" type, c = 25: origin = (W - 2100) div 2, right = origin + 2175.
-// Down: start line s = H div (2 h) + 4, the title's top at s h, the last week row on line s + 32, so
+//   "A4" type, c = 50: origin = (W - 4200) / 2, right = origin + 4350.
+//   "A6" type, c = 25: origin = (W - 2100) / 2, right = origin + 2175.
+// Down: start line s = H / (2 h) + 4, the title's top at s h, the last week row on line s + 32, so
 // the bottom edge is (s + 33) h.
 //   "A4" type, h = 83 (2 h = 166); "A6" type, h = 42 (2 h = 84).
 const TFitCase FitCases[] = {
     // "A4" type.
-    {"A4PortraitA4Type", "A4", 4760, 6815, 45, nullptr}, // 280 + 4350 = 4630; 6815 div 166 = 41, (45 + 33) 83 = 6474
-    {"A4LandscapeA4Type", "A4", 6815, 4760, 0, AdviceA6Portrait}, // 4760 div 166 = 28, (32 + 33) 83 = 5395 > 4760
+    {"A4PortraitA4Type", "A4", 4760, 6815, 45, nullptr}, // 280 + 4350 = 4630; 6815 / 166 = 41, (45 + 33) 83 = 6474
+    {"A4LandscapeA4Type", "A4", 6815, 4760, 0, AdviceA6Portrait}, // 4760 / 166 = 28, (32 + 33) 83 = 5395 > 4760
     {"A5PortraitA4Type", "A4", 3296, 4760, 0, AdviceA6},          // (3296 - 4200) / 2 = -452 < 0
-    {"A5LandscapeA4Type", "A4", 4760, 3296, 0, AdviceA6Portrait}, // 3296 div 166 = 19, (23 + 33) 83 = 4648 > 3296
+    {"A5LandscapeA4Type", "A4", 4760, 3296, 0, AdviceA6Portrait}, // 3296 / 166 = 19, (23 + 33) 83 = 4648 > 3296
     {"A6PortraitA4Type", "A4", 2280, 3296, 0, AdviceA6},          // (2280 - 4200) / 2 = -960 < 0
     {"A6LandscapeA4Type", "A4", 3296, 2280, 0, AdviceA6Portrait}, // -452 < 0, and (17 + 33) 83 = 4150 > 2280
     {"LetterPortraitA4Type", "A4", 4900, 6400, 42,
-     nullptr}, // 350 + 4350 = 4700; 6400 div 166 = 38, (42 + 33) 83 = 6225
-    {"LetterLandscapeA4Type", "A4", 6400, 4900, 0, AdviceA6Portrait}, // 4900 div 166 = 29, (33 + 33) 83 = 5478 > 4900
+     nullptr}, // 350 + 4350 = 4700; 6400 / 166 = 38, (42 + 33) 83 = 6225
+    {"LetterLandscapeA4Type", "A4", 6400, 4900, 0, AdviceA6Portrait}, // 4900 / 166 = 29, (33 + 33) 83 = 5478 > 4900
     // "A6" type.
-    {"A4PortraitA6Type", "A6", 4760, 6815, 85, nullptr},        // 6815 div 84 = 81, (85 + 33) 42 = 4956
-    {"A4LandscapeA6Type", "A6", 6815, 4760, 60, nullptr},       // 4760 div 84 = 56, (60 + 33) 42 = 3906
+    {"A4PortraitA6Type", "A6", 4760, 6815, 85, nullptr},        // 6815 / 84 = 81, (85 + 33) 42 = 4956
+    {"A4LandscapeA6Type", "A6", 6815, 4760, 60, nullptr},       // 4760 / 84 = 56, (60 + 33) 42 = 3906
     {"A5PortraitA6Type", "A6", 3296, 4760, 60, nullptr},        // 598 + 2175 = 2773; 3906 as above
-    {"A5LandscapeA6Type", "A6", 4760, 3296, 43, nullptr},       // 3296 div 84 = 39, (43 + 33) 42 = 3192
+    {"A5LandscapeA6Type", "A6", 4760, 3296, 43, nullptr},       // 3296 / 84 = 39, (43 + 33) 42 = 3192
     {"A6PortraitA6Type", "A6", 2280, 3296, 43, nullptr},        // 90 + 2175 = 2265 <= 2280; 3192 <= 3296
-    {"A6LandscapeA6Type", "A6", 3296, 2280, 0, AdvicePortrait}, // 2280 div 84 = 27, (31 + 33) 42 = 2688 > 2280
-    {"LetterPortraitA6Type", "A6", 4900, 6400, 80, nullptr},    // 6400 div 84 = 76, (80 + 33) 42 = 4746
-    {"LetterLandscapeA6Type", "A6", 6400, 4900, 62, nullptr},   // 4900 div 84 = 58, (62 + 33) 42 = 3990
+    {"A6LandscapeA6Type", "A6", 3296, 2280, 0, AdvicePortrait}, // 2280 / 84 = 27, (31 + 33) 42 = 2688 > 2280
+    {"LetterPortraitA6Type", "A6", 4900, 6400, 80, nullptr},    // 6400 / 84 = 76, (80 + 33) 42 = 4746
+    {"LetterLandscapeA6Type", "A6", 6400, 4900, 62, nullptr},   // 4900 / 84 = 58, (62 + 33) 42 = 3990
 };
 
-class PrintFitBase : public ::testing::Test
+// The scripted platform's printer is a TFakePrinter whose page is a recording canvas at 600 dpi: 10
+// points are 83 pixels high and 50 wide, 14 points 117 and 70, 5 points 42 and 25.
+class PrintFitBase : public TCalendarTest
 {
 protected:
     void SetUp() override
@@ -398,22 +232,7 @@ protected:
         BuildCalendar();
         SetDefaultHolidays();
         PictureFile = "/start/kitten.bmp";
-        ReadBitmapFile = [](const std::string&) -> std::unique_ptr<TPicture> {
-            return std::make_unique<TFakePicture>();
-        };
-        ResetPrinter();
-        PrinterFactory = [this] {
-            auto Made = std::make_unique<TRecordingPrinter>();
-            Fake = Made.get();
-            return Made;
-        };
-        Printer();
-    }
-    void TearDown() override
-    {
-        ResetPrinter();
-        PrinterFactory = nullptr;
-        ReadBitmapFile = nullptr;
+        Fake = &static_cast<TFakePrinter&>(Printer());
     }
 
     void UseHolidays(const std::vector<std::string>& Keys)
@@ -423,7 +242,7 @@ protected:
             Holidays[++HolidayCount] = Key;
     }
 
-    TRecordingPrinter* Fake = nullptr;
+    TFakePrinter* Fake = nullptr;
     TFakePicture Shown;
 };
 
@@ -441,7 +260,7 @@ TEST_P(PrintFitTest, PrintsOnlyACalendarThatFits)
 
     if (Case.Message != nullptr) {
         EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); }, ThrowsMessage<TPrinterError>(StrEq(Case.Message)));
-        EXPECT_THAT(Fake->Steps, ElementsAre("BeginDoc", "Abort"));
+        EXPECT_THAT(Fake->Jobs, ElementsAre("BeginDoc", "Abort"));
         EXPECT_TRUE(Page.Outputs().empty());
         for (const TCanvasEvent& Event : Page.Events())
             EXPECT_NE(Event.Op, TCanvasOp::StretchDraw) << "nothing of a refused page is drawn";
@@ -450,7 +269,7 @@ TEST_P(PrintFitTest, PrintsOnlyACalendarThatFits)
     }
 
     PrintCalendarPage(Printer(), Shown);
-    EXPECT_THAT(Fake->Steps, ElementsAre("BeginDoc", "EndDoc"));
+    EXPECT_THAT(Fake->Jobs, ElementsAre("BeginDoc", "EndDoc"));
     const auto Outputs = Page.Outputs();
     ASSERT_EQ(Outputs.size(), 37u);
     const int LineHeight = Page.PixelHeight(Case.Type == std::string("A4") ? 10 : 5);
@@ -478,7 +297,7 @@ TEST_F(PrintFitBase, FittingPageIsDrawnAsWithoutTheCheck)
     UseHolidays({"01/01", "25/12", "29/02"});
     const auto Drawn = [this](bool Checked) {
         ResetPrinter();
-        TRecordingPrinter& Made = static_cast<TRecordingPrinter&>(Printer());
+        TFakePrinter& Made = static_cast<TFakePrinter&>(Printer());
         Made.Width = 4760;
         Made.Height = 6815;
         if (Checked) {
@@ -489,7 +308,7 @@ TEST_F(PrintFitBase, FittingPageIsDrawnAsWithoutTheCheck)
             Made.Page.SetFontSize(10);
             DrawCalendar(45, Made.Page);
         }
-        std::vector<std::tuple<std::string, int, int, int, bool, TColor>> Outputs;
+        std::vector<std::tuple<std::string, double, int, int, bool, TColor>> Outputs;
         for (const TCanvasEvent& Output : Made.Page.Outputs())
             Outputs.emplace_back(Output.Text, Output.X, Output.Y, Output.Size, Output.Bold, Output.Color);
         return Outputs;

@@ -1,5 +1,6 @@
 #include "platform/Convert.h"
 #include "platform/Errors.h"
+#include "tests/support/CalendarTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ const TConvertCase ConvertCases[] = {
     {"DecimalPoint", "20.25", std::nullopt},
 };
 
-class ConvertTest : public testing::TestWithParam<TConvertCase>
+class ConvertTest : public TCalendarTest, public testing::WithParamInterface<TConvertCase>
 {
 };
 
@@ -74,5 +75,37 @@ TEST_P(ConvertTest, ConvertsOrRefusesWithTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ConvertTest, testing::ValuesIn(ConvertCases),
                          [](const testing::TestParamInfo<TConvertCase>& Info) { return std::string(Info.param.Name); });
+
+class StrToYearTest : public TCalendarTest
+{
+};
+
+// The year rule: a whole number first, then 1 to 65535, each refusal naming the whole text.
+TEST_F(StrToYearTest, WholeNumbersFrom1To65535)
+{
+    const struct
+    {
+        std::string Text;
+        std::optional<std::uint16_t> Year;
+        const char* Message;
+    } Cases[] = {
+        {"1", 1, nullptr},
+        {"2024", 2024, nullptr},
+        {"$FFFF", 65535, nullptr},
+        {" 65535", 65535, nullptr},
+        {"0", std::nullopt, "'0' is not a valid year (1 to 65535)"},
+        {"65536", std::nullopt, "'65536' is not a valid year (1 to 65535)"},
+        {"-1", std::nullopt, "'-1' is not a valid year (1 to 65535)"},
+        {"20x4", std::nullopt, "'20x4' is not a valid integer value"},
+        {"", std::nullopt, "'' is not a valid integer value"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        if (Case.Year)
+            EXPECT_EQ(StrToYear(Case.Text), *Case.Year);
+        else
+            EXPECT_THAT([&] { StrToYear(Case.Text); }, ThrowsMessage<TConvertError>(StrEq(Case.Message)));
+    }
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 #include "platform/Errors.h"
+#include "tests/support/CalendarTest.h"
+#include "tests/support/Descriptors.h"
 #include "tests/support/StreamBuffers.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
@@ -35,19 +37,14 @@ std::vector<std::string> ReadAll(const std::string& Bytes)
     return ReadAll(File);
 }
 
-// The files this process holds open, to see that a failed open leaves none behind.
-std::size_t OpenDescriptors()
+class TextFileTest : public TCalendarTest
 {
-    std::size_t Count = 0;
-    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++Count;
-    return Count;
-}
+};
 
 // The detailed line rules are shown through holiday loading; these are the corners only the reader
 // itself sees: it does not stop at empty lines, and its byte-order-mark check must give back bytes
 // that only begin like one.
-TEST(TextFileTest, LineCorners)
+TEST_F(TextFileTest, LineCorners)
 {
     const struct
     {
@@ -79,7 +76,7 @@ TEST(TextFileTest, LineCorners)
     }
 }
 
-TEST(TextFileTest, LongLinesAcrossReadChunksAreCutAndResumed)
+TEST_F(TextFileTest, LongLinesAcrossReadChunksAreCutAndResumed)
 {
     const std::string Long(200000, 'A');
     TTempDir Dir;
@@ -89,7 +86,7 @@ TEST(TextFileTest, LongLinesAcrossReadChunksAreCutAndResumed)
     EXPECT_THAT(ReadAll(File), ElementsAre(std::string(255, 'B'), std::string(255, 'C'), std::string(255, 'A'), "D"));
 }
 
-TEST(TextFileTest, ReadFailureInTheMiddleRaisesAfterTheLinesBeforeIt)
+TEST_F(TextFileTest, ReadFailureInTheMiddleRaisesAfterTheLinesBeforeIt)
 {
     TFailingStreamBuf Source("01/01\r\n25/12\r\n", 9);
     TTextFile File(Source);
@@ -102,7 +99,7 @@ TEST(TextFileTest, ReadFailureInTheMiddleRaisesAfterTheLinesBeforeIt)
     EXPECT_THAT([&] { Other.Eof(); }, ThrowsMessage<TFileError>(StrEq("Disk read error")));
 }
 
-TEST(TextFileTest, RegularFilesOpen)
+TEST_F(TextFileTest, RegularFilesOpen)
 {
     TTempDir Dir;
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n25/12\r\n");
@@ -113,7 +110,7 @@ TEST(TextFileTest, RegularFilesOpen)
 }
 
 // Each of these fails at once, by cause, for the probe and for the open alike, and holds nothing open.
-TEST(TextFileTest, OpenFailuresNameTheCause)
+TEST_F(TextFileTest, OpenFailuresNameTheCause)
 {
     TTempDir Dir;
     Dir.Write("file.txt", "01/01");
@@ -143,7 +140,7 @@ TEST(TextFileTest, OpenFailuresNameTheCause)
 }
 
 // Read by a process that is not root, since permissions do not stop root.
-TEST(TextFileTest, DeniedFileIsRefused)
+TEST_F(TextFileTest, DeniedFileIsRefused)
 {
     TTempDir Dir;
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n");

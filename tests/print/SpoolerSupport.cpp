@@ -282,3 +282,13 @@ QImage RenderPdfPage(const QString& Pdf, int Dpi)
     RunTool("pdftoppm", {"-png", "-singlefile", "-r", QString::number(Dpi), Pdf, Stem});
     return QImage(Stem + ".png");
 }
+
+void TPrintTestPlatform::ErrorBox(const std::string&, const std::string& Text)
+{
+    ErrorBoxes << QString::fromStdString(Text);
+}
+
+std::unique_ptr<TPrinter> TPrintTestPlatform::MakePrinter()
+{
+    return Maker ? Maker() : TQtPlatform::MakePrinter();
+}

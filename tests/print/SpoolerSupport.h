@@ -18,6 +18,9 @@
 //     QCOMPARE(JobIds(), Before);
 //     QVERIFY(QueueIdle("Small"));
 
+#include "platform/Printer.h"
+#include "platform/qt/QtPlatform.h"
+
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -25,9 +28,27 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 // Why the real-queue tests cannot run here, or an empty text when they can: they need CUPS_SERVER naming
 // a private server (scripts/with-services.sh starts one) and poppler's command-line tools.
 QString RealQueueUnavailable();
+
+// The platform the program runs on, with the printing linked in, as the print tests install it: error
+// boxes are captured in ErrorBoxes rather than shown, and MakePrinter uses Maker when one is given.
+class TPrintTestPlatform : public TQtPlatform
+{
+public:
+    TPrintTestPlatform() : TQtPlatform(QtPrintSupport) {}
+    void ErrorBox(const std::string& Caption, const std::string& Text) override;
+    std::unique_ptr<TPrinter> MakePrinter() override;
+
+    // The text of each error box shown, in order.
+    QStringList ErrorBoxes;
+    std::function<std::unique_ptr<TPrinter>()> Maker;
+};
 
 // A private cupsd of a test's own, stopped and removed when the object ends.
 class TPrivateCupsd

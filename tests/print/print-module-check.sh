@@ -23,18 +23,20 @@ for Library in libQt6PrintSupport libcups; do
 done
 
 # A symbol both define outright (code or data, not the weak copies of inline code and templates) would be
-# a second copy of the program's code in the module, with state of its own.
-Defined() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBR]$/ { print $3 }' | sort -u; }
+# a second copy of the program's code in the module, with state of its own; so would a GNU unique one
+# (u: an inline variable, or a static inside inline code, included from the program's headers).
+Defined() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRu]$/ { print $3 }' | sort -u; }
 Both=$(comm -12 <(Defined "$Program") <(Defined "$Module") | grep -v -x -e _edata -e _end -e __bss_start || true)
 if [[ -n "$Both" ]]; then
     echo "FAIL: defined in both the program and the module:"
     c++filt <<<"$Both" | head -20
     Fail=1
 fi
-# The module takes the printer object's slot from the program.
+# The module is handed the printer it sets up: it reaches for none of the program's state.
 Undefined=$(nm -D --undefined-only "$Module" | c++filt)
-if ! grep -q ' Printer()$' <<<"$Undefined"; then
-    echo "FAIL: $Module does not take Printer() from the program"
+if Reached=$(grep -E ' (Platform|Printer|PrinterIfMade)\(\)$' <<<"$Undefined"); then
+    echo "FAIL: $Module takes the program's state:"
+    echo "$Reached"
     Fail=1
 fi
 exit $Fail

@@ -1,12 +1,14 @@
-// The program's printer object and set-up dialog come from the print support module. This test program
-// has no module beside it: both factories then fail with the error the error box shows, and make
-// nothing. A file of that name that is no library fails with the loader's reason.
+// The Qt platform's printer object and set-up dialog come from the print support module. This test
+// program has no module beside it: making either then fails with the error the error box shows, and
+// makes nothing. A file of that name that is no library fails with the loader's reason.
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Printer.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPrintModule.h"
-#include "windows/Startup.h"
+#include "tests/support/FakePrinter.h"
+#include "tests/support/QtCalendarTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -51,19 +54,23 @@ public:
 
 } // namespace
 
-class TestPrintModule : public QObject
+class TestPrintModule : public TQtCalendarTest
 {
     Q_OBJECT
 
-private slots:
-    void init()
+    // The platform the program runs on, with the module as its print support.
+    TQtPlatform QtPlatform;
+    std::unique_ptr<TPlatformGuard> Installed;
+    TFakePrinter Other;
+
+    void SetUp() override { Installed = std::make_unique<TPlatformGuard>(QtPlatform); }
+    void TearDown() override
     {
         ResetPrinter();
-        InstallQtPlatform();
+        Installed.reset();
     }
 
-    void cleanup() { ResetPrinter(); }
-
+private slots:
     void MissingModuleFailsEveryFactoryAndMakesNothing()
     {
         const std::string Dir = QCoreApplication::applicationDirPath().toStdString();
@@ -72,17 +79,17 @@ private slots:
         QCOMPARE(Candidates[0], Dir + "/" + CALENDAR_PRINT_MODULE_NAME);
         const std::string Expected = Prefix + Candidates[0] + " and " + Candidates[1] + " do not exist";
 
-        QCOMPARE(ErrorOf([] { PrinterSetupDialogFactory(); }), Expected);
+        QCOMPARE(ErrorOf([this] { Platform().MakePrinterSetupDialog(Other); }), Expected);
         QCOMPARE(ErrorOf([] { Printer(); }), Expected);
         QVERIFY(PrinterIfMade() == nullptr);
         // Nothing is remembered of a failure: the next Print tries again.
-        QCOMPARE(ErrorOf([] { PrinterFactory(); }), Expected);
+        QCOMPARE(ErrorOf([] { Platform().MakePrinter(); }), Expected);
     }
 
     void FileThatIsNoLibraryFailsWithTheLoadersReason()
     {
         TFakeModule Fake("not a shared object\n");
-        const std::string Error = ErrorOf([] { PrinterSetupDialogFactory(); });
+        const std::string Error = ErrorOf([this] { Platform().MakePrinterSetupDialog(Other); });
         QVERIFY2(Error.rfind(Prefix, 0) == 0, Error.c_str());
         QVERIFY2(Error.find(Fake.Path.toStdString()) != std::string::npos, Error.c_str());
         QVERIFY(PrinterIfMade() == nullptr);

@@ -5,16 +5,15 @@
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
 #include "platform/Errors.h"
-#include "platform/Messages.h"
-#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
 #include "tests/support/QtCalendarCheck.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
@@ -39,14 +38,14 @@ namespace {
 
 const QColor PictureColour(0, 160, 0);
 
-// The error boxes shown since the last PrintMessage.
-QStringList ErrorBoxes;
+// The platform the tests print on: the program's, its error boxes captured.
+TPrintTestPlatform PrintPlatform;
 
 // Runs Print's page routine, waits until the printer object has handed the job over (or given up), and
 // returns the message it threw or showed in the error box, or an empty text.
 QString PrintMessage(const TQtPicture& Picture)
 {
-    ErrorBoxes.clear();
+    PrintPlatform.ErrorBoxes.clear();
     try {
         PrintCalendarPage(Printer(), Picture);
     } catch (const TPlatformError& Error) {
@@ -55,7 +54,7 @@ QString PrintMessage(const TQtPicture& Picture)
     // Well past the bound, so that a hand-over that hangs fails here rather than passing later.
     if (!QTest::qWaitFor([] { return !Printer().Printing(); }, static_cast<int>(SpoolerAnswerBound.count()) + 20000))
         return "still printing";
-    return ErrorBoxes.join('\n');
+    return PrintPlatform.ErrorBoxes.join('\n');
 }
 
 // The page of the same routine as Qt's CUPS engine hands it to the spooler itself: the printer object's
@@ -140,11 +139,12 @@ double BodyHeight(const QString& Pdf, int Year)
 
 } // namespace
 
-class TestPrintOnQueue : public QObject
+class TestPrintOnQueue : public TQtCalendarTest
 {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TPlatformGuard> Installed;
     QTemporaryDir StartDir;
     TQtPicture Shown{QImage()};
     QString Skip;
@@ -172,19 +172,15 @@ private slots:
         Picture.fill(PictureColour);
         Shown = TQtPicture(Picture);
         QVERIFY(Picture.save(StartDir.filePath("kitten.bmp"), "BMP"));
-        PrinterFactory = MakeQtPrinter;
-        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
-        ErrorBoxHandler = [](const std::string&, const std::string& Text) {
-            ErrorBoxes << QString::fromStdString(Text);
-        };
     }
 
-    void init()
+private:
+    void SetUp() override
     {
         if (!Skip.isEmpty())
             QSKIP(qPrintable(Skip));
+        Installed = std::make_unique<TPlatformGuard>(PrintPlatform);
         UseCupsServer({});
-        ResetPrinter();
         CalYear = 2024;
         BuildCalendar();
         SetDefaultHolidays();
@@ -192,19 +188,14 @@ private slots:
         PictureFile = StartDir.filePath("kitten.bmp").toStdString();
     }
 
-    void cleanup()
+    void TearDown() override
     {
         ResetPrinter();
         UseCupsServer({});
+        Installed.reset();
     }
 
-    void cleanupTestCase()
-    {
-        PrinterFactory = nullptr;
-        ReadBitmapFile = nullptr;
-        ErrorBoxHandler = nullptr;
-    }
-
+private slots:
     void printsOnePage_data()
     {
         QTest::addColumn<QString>("Paper");
@@ -305,10 +296,10 @@ private slots:
         // by its identity.
         QList<int> Before = JobIds();
         ResetPrinter();
-        PrinterFactory = [] { return std::make_unique<TQtEnginePrinter>(); };
+        PrintPlatform.Maker = [] { return std::make_unique<TQtEnginePrinter>(); };
         PrintCalendarPage(Printer(), Shown);
         ResetPrinter();
-        PrinterFactory = MakeQtPrinter;
+        PrintPlatform.Maker = nullptr;
         const int ReferenceJob = NewJob(Before);
         QVERIFY(ReferenceJob > 0);
         const QString Reference = WaitForCapturedJob(ReferenceJob);
@@ -437,7 +428,7 @@ private slots:
         });
         QString Message;
         try {
-            TQtPrinterSetupDialog().Execute();
+            TQtPrinterSetupDialog(Printer()).Execute();
         } catch (const TPrinterError& Error) {
             Message = Error.what();
         }

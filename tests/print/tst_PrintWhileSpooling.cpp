@@ -5,7 +5,9 @@
 #include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 #include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QAbstractButton>
@@ -24,13 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QWidget* Control(QWidget* Form, const char* Name)
-{
-    auto* Found = Form->findChild<QWidget*>(Name);
-    Q_ASSERT_X(Found, "Control", Name);
-    return Found;
-}
-
 // A picture of noise, which compresses badly: the page's file is some megabytes, so handing it over
 // takes many writes.
 QImage LargePicture()
@@ -47,7 +42,7 @@ QImage LargePicture()
 
 } // namespace
 
-class TestPrintWhileSpooling : public QObject
+class TestPrintWhileSpooling : public TQtCalendarTest
 {
     Q_OBJECT
 
@@ -68,7 +63,7 @@ private:
         UseCupsServer(Server->Socket);
         State = std::make_unique<TWindowsState>();
         State->Dir.Write("hols2024.txt", "01/01\n");
-        PrinterFactory = MakeQtPrinter;
+        State->Platform.PrinterMaker = MakeQtPrinter;
         for (int I = 0; I < Answers; ++I)
             State->SetupDialog->Answer(true);
         State->Start();
@@ -100,17 +95,14 @@ private:
         QCOMPARE(PdfPageCount(Pdf), 1);
     }
 
-private slots:
-    void initTestCase() { Skip = RealQueueUnavailable(); }
-
-    void init()
+    void SetUp() override
     {
         if (!Skip.isEmpty())
             QSKIP(qPrintable(Skip));
         SpoolerAnswerBound = 4000ms;
     }
 
-    void cleanup()
+    void TearDown() override
     {
         SubmissionStepHook = nullptr;
         if (ServerPid > 0)
@@ -121,6 +113,9 @@ private slots:
         ServerPid = 0;
         SpoolerAnswerBound = 30000ms;
     }
+
+private slots:
+    void initTestCase() { Skip = RealQueueUnavailable(); }
 
     void stoppedServerIsGivenUpWithNothingQueued_data()
     {

@@ -3,13 +3,14 @@
 #include "drawing/PrintPage.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
-#include "platform/Messages.h"
-#include "platform/qt/QtBitmapReader.h"
+#include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
         Shown = true;
         Answer(*Dialog);
     });
-    return TQtPrinterSetupDialog().Execute();
+    return TQtPrinterSetupDialog(Printer()).Execute();
 }
 
 QAbstractButton* Button(QDialog& Dialog, QDialogButtonBox::StandardButton Which)
@@ -54,13 +55,29 @@ QAbstractButton* Button(QDialog& Dialog, QDialogButtonBox::StandardButton Which)
 
 } // namespace
 
-class TestQtPrinterSetupDialog : public QObject
+class TestQtPrinterSetupDialog : public TQtCalendarTest
 {
     Q_OBJECT
 
 private:
     QString Skip;
     std::unique_ptr<TPrivateCupsd> Server;
+    // The platform the program runs on, with the printing linked in and its error boxes captured.
+    TPrintTestPlatform QtPlatform;
+    std::unique_ptr<TPlatformGuard> Installed;
+
+    void SetUp() override
+    {
+        if (!Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
+        Installed = std::make_unique<TPlatformGuard>(QtPlatform);
+    }
+
+    void TearDown() override
+    {
+        ResetPrinter();
+        Installed.reset();
+    }
 
 private slots:
     void initTestCase()
@@ -73,20 +90,10 @@ private slots:
         QVERIFY2(Server->Started(), qPrintable(Server->Errors));
         UseCupsServer(Server->Socket);
         QVERIFY(!AddQueue("Second").isEmpty());
-        PrinterFactory = MakeQtPrinter;
-    }
-
-    void init()
-    {
-        if (!Skip.isEmpty())
-            QSKIP(qPrintable(Skip));
-        ResetPrinter();
     }
 
     void cleanupTestCase()
     {
-        ResetPrinter();
-        PrinterFactory = nullptr;
         UseCupsServer({});
         Server.reset();
     }
@@ -183,9 +190,8 @@ private slots:
         QTemporaryDir Start;
         PictureFile = Start.filePath("kitten.bmp").toStdString();
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
-        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
-        QStringList Boxes;
-        ErrorBoxHandler = [&](const std::string&, const std::string& Text) { Boxes << QString::fromStdString(Text); };
+        const QStringList& Boxes = QtPlatform.ErrorBoxes;
+        QtPlatform.ErrorBoxes.clear();
 
         bool Shown = false;
         QString Thrown;
@@ -206,8 +212,6 @@ private slots:
         } catch (const TPlatformError& Error) {
             Thrown = Error.what();
         }
-        ReadBitmapFile = nullptr;
-        ErrorBoxHandler = nullptr;
         ResetPrinter();
         UseCupsServer(Server->Socket);
         QVERIFY(Shown);

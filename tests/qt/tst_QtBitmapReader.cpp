@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
 #include "platform/qt/QtBitmapReader.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -98,7 +99,7 @@ QString MessageOf(const std::function<void()>& Action)
 
 } // namespace
 
-class TestQtBitmapReader : public QObject
+class TestQtBitmapReader : public TQtCalendarTest
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "drawing/CalendarText.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ QPair<int, int> InkRows(const QImage& Image, int Left, int Right)
 
 } // namespace
 
-class TestQtCanvas : public QObject
+class TestQtCanvas : public TQtCalendarTest
 {
     Q_OBJECT
 

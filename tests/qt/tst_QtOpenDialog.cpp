@@ -1,4 +1,5 @@
 #include "platform/qt/QtOpenDialog.h"
+#include "tests/support/QtCalendarTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,7 +69,7 @@ void WhenDialogShows(std::function<void(QFileDialog&)> Step)
 
 } // namespace
 
-class tst_QtOpenDialog : public QObject
+class tst_QtOpenDialog : public TQtCalendarTest
 {
     Q_OBJECT
 

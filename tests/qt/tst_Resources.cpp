@@ -1,4 +1,5 @@
 #include "platform/qt/QtBitmapReader.h"
+#include "tests/support/QtCalendarTest.h"
 
 #include <QFile>
 #include <QImage>
@@ -8,7 +9,7 @@
 
 // The pictures built into the program: each is found at its resource path, decodes, and has the size
 // and colour depth the windows rely on.
-class TestResources : public QObject
+class TestResources : public TQtCalendarTest
 {
     Q_OBJECT
 

@@ -4,25 +4,25 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtCalendarCheck.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QTest>
 
-class TestScreenCalendar : public QObject
+class TestScreenCalendar : public TQtCalendarTest
 {
     Q_OBJECT
 
+private:
+    void SetUp() override;
+
 private slots:
-    void init();
     void year2022WithBuiltInDates();
 };
 
-void TestScreenCalendar::init()
+void TestScreenCalendar::SetUp()
 {
-    ResetPrinter();
-    PaintBoxWidth = 640;
     PaperSize = "A4";
-    HolidayCount = 0;
     SetDefaultHolidays();
     CalYear = 2022;
     BuildCalendar();

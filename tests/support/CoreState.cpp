@@ -5,11 +5,7 @@
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
-#include "platform/Dialogs.h"
-#include "platform/Messages.h"
 #include "platform/Printer.h"
-#include "platform/System.h"
 
 #include <cstring>
 
@@ -23,20 +19,10 @@ void ResetCoreState()
     HolidayCount = 0;
 
     StartDir.clear();
-    HolidayDialog = nullptr;
-    OpenHolidayFile = nullptr;
     PaperSize.clear();
     PaintBoxWidth = 640;
     PictureFile.clear();
 
-    ReadBitmapFile = nullptr;
+    // Made by the platform of the test before; the next test's platform makes its own.
     ResetPrinter();
-    PrinterFactory = nullptr;
-    OpenDialogFactory = nullptr;
-    PictureDialogFactory = nullptr;
-    PrinterSetupDialogFactory = nullptr;
-    ErrorBoxHandler = nullptr;
-    NoticeHandler = nullptr;
-    TodayYear = nullptr;
-    CurrentDirectory = nullptr;
 }

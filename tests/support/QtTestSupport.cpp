@@ -1,8 +1,16 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+
+QWidget* Control(QWidget* Form, const QString& Name)
+{
+    auto* Found = Form->findChild<QWidget*>(Name);
+    Q_ASSERT_X(Found, "Control", qPrintable(Name));
+    return Found;
+}
 
 QString ArtifactsDir()
 {

@@ -4,6 +4,11 @@
 #include <QRgb>
 #include <QString>
 
+class QWidget;
+
+// The control of Form named Name (its objectName); asserts that there is one.
+QWidget* Control(QWidget* Form, const QString& Name);
+
 // The folder test artefacts go to: $CALENDAR_ARTIFACTS when set, else the current folder.
 QString ArtifactsDir();
 

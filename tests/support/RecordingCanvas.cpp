@@ -18,6 +18,7 @@ void TRecordingCanvas::Record(TCanvasOp Op, std::string Text, int X, int Y, long
     Event.Name = Name;
     Event.Size = Size;
     Event.Bold = Bold;
+    Event.FixedPitch = Fixed;
     Event.Color = Color;
     Log.push_back(std::move(Event));
 }
@@ -63,9 +64,10 @@ void TRecordingCanvas::SetFontBold(bool NewBold)
     Record(TCanvasOp::FontBold, {}, 0, 0, NewBold ? 1 : 0);
 }
 
-void TRecordingCanvas::SetFontFixedPitch(bool Fixed)
+void TRecordingCanvas::SetFontFixedPitch(bool NewFixed)
 {
-    Record(TCanvasOp::FontFixedPitch, {}, 0, 0, Fixed ? 1 : 0);
+    Fixed = NewFixed;
+    Record(TCanvasOp::FontFixedPitch, {}, 0, 0, NewFixed ? 1 : 0);
 }
 
 void TRecordingCanvas::TextOut(int X, int Y, const std::string& Text)
@@ -87,6 +89,7 @@ void TRecordingCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)
 {
     Record(TCanvasOp::StretchDraw, {}, Rect.Left, Rect.Top);
     Log.back().Rect = Rect;
+    Log.back().Picture = &Picture;
     Log.back().PictureWidth = Picture.Width();
     Log.back().PictureHeight = Picture.Height();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class TCanvasOp
@@ -19,6 +20,8 @@ enum class TCanvasOp
     TextOut,
     TextWidth,
     StretchDraw,
+    // A job call of the printer the canvas is the page of (TFakePrinter): its name in Text.
+    Job,
 };
 
 // One call on the canvas, with the font as it stood after the call.
@@ -35,9 +38,11 @@ struct TCanvasEvent
     std::string Name;
     int Size = 0;
     bool Bold = false;
+    bool FixedPitch = false;
     TColor Color = clBlack;
-    // StretchDraw: the target rectangle and the picture's size.
+    // StretchDraw: the target rectangle, the picture drawn and its size.
     TRect Rect;
+    const TPicture* Picture = nullptr;
     int PictureWidth = 0;
     int PictureHeight = 0;
 };
@@ -72,6 +77,9 @@ public:
     const std::vector<TCanvasEvent>& Events() const { return Log; }
     std::vector<TCanvasEvent> Outputs() const;
 
+    // Records a job call of the printer whose page this is, in its place among the drawing.
+    void RecordJob(std::string Call) { Record(TCanvasOp::Job, std::move(Call)); }
+
     // When set, the TextOut with this index (0-based, counted over the canvas's life) throws
     // TPrinterError::FromSystem("Printer is not currently printing") instead of drawing.
     std::optional<std::size_t> FailAtOutput;
@@ -82,6 +90,7 @@ private:
     int Size = 8;
     TColor Color = clBlack;
     bool Bold = false;
+    bool Fixed = false;
     std::size_t OutputCount = 0;
     std::vector<TCanvasEvent> Log;
 

@@ -5,7 +5,7 @@
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarText.h"
 #include "platform/Messages.h"
-#include "tests/support/CoreState.h"
+#include "tests/support/CalendarTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -74,16 +74,14 @@ std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
     return Names;
 }
 
-class FromIcs : public testing::Test
+class FromIcs : public TCalendarTest
 {
 protected:
     void SetUp() override
     {
-        ResetCoreState();
         std::filesystem::create_directory(Dir.Path() / "out");
         Output = (Dir.Path() / "out").string();
     }
-    void TearDown() override { ResetCoreState(); }
 
     int Import(const std::string& Ics, const std::string& Year, bool Force = false)
     {
@@ -140,12 +138,10 @@ TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
                          "3 dates left out:\n01/11  First 11\n15/11  Middle 11\n01/12  First 12\n");
 
     // And the calendar takes all twenty without a notice.
-    std::vector<std::string> Notices;
-    NoticeHandler = [&](const std::string&, const std::string& Text) { Notices.push_back(Text); };
     StartDir = Output;
     LoadHolidaysFor(2026);
     EXPECT_EQ(HolidayCount, 20);
-    EXPECT_THAT(Notices, IsEmpty());
+    EXPECT_THAT(Scripted.Notices, IsEmpty());
 }
 
 TEST_F(FromIcs, ARuleMoreOftenThanDailyIsNamedOnStandardError)

@@ -1,5 +1,6 @@
 #include "tools/holidays/HolidayCheck.h"
 
+#include "tests/support/CalendarTest.h"
 #include "tests/support/CoreState.h"
 #include "tests/support/TempDir.h"
 
@@ -200,11 +201,9 @@ void PrintTo(const TCheckCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-class HolidayCheck : public testing::TestWithParam<TCheckCase>
+class HolidayCheck : public TCalendarTest, public testing::WithParamInterface<TCheckCase>
 {
 protected:
-    void SetUp() override { ResetCoreState(); }
-    void TearDown() override { ResetCoreState(); }
     TTempDir Dir;
 };
 
@@ -227,7 +226,11 @@ TEST_P(HolidayCheck, ReportsEveryLine)
 INSTANTIATE_TEST_SUITE_P(Files, HolidayCheck, testing::ValuesIn(CheckCases),
                          [](const testing::TestParamInfo<TCheckCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
+class HolidayCheckFiles : public TCalendarTest
+{
+};
+
+TEST_F(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
 {
     TTempDir Dir;
     const struct
@@ -249,7 +252,7 @@ TEST(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
     }
 }
 
-TEST(HolidayCheckFiles, TheSamplesPass)
+TEST_F(HolidayCheckFiles, TheSamplesPass)
 {
     int Checked = 0;
     for (const auto& Entry : std::filesystem::directory_iterator(CALENDAR_SAMPLES_DIR)) {

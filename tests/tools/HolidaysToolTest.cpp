@@ -1,5 +1,6 @@
 #include "tools/holidays/HolidaysTool.h"
 
+#include "tests/support/CalendarTest.h"
 #include "tests/support/CoreState.h"
 #include "tests/support/TempDir.h"
 
@@ -32,7 +33,11 @@ TRun RunTool(const std::vector<std::string>& Args)
     return {Status, Out.str(), Err.str()};
 }
 
-TEST(HolidaysTool, HelpForTheCommandAndEachSubcommand)
+class HolidaysTool : public TCalendarTest
+{
+};
+
+TEST_F(HolidaysTool, HelpForTheCommandAndEachSubcommand)
 {
     const struct
     {
@@ -54,7 +59,7 @@ TEST(HolidaysTool, HelpForTheCommandAndEachSubcommand)
     EXPECT_EQ(RunTool({"--version"}).Out, "yearcalendar-holidays 1.0.0\n");
 }
 
-TEST(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
+TEST_F(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
 {
     const struct
     {
@@ -78,7 +83,7 @@ TEST(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
     }
 }
 
-TEST(HolidaysTool, SubcommandsRunWithTheirArguments)
+TEST_F(HolidaysTool, SubcommandsRunWithTheirArguments)
 {
     TTempDir Dir;
     const std::string Ics = Dir.Write("h.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\n"

@@ -1,6 +1,7 @@
 #include "tools/holidays/IcsDates.h"
 
 #include "tools/holidays/ToolErrors.h"
+#include "tests/support/CalendarTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ void PrintTo(const TIcsCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-class IcsDates : public testing::TestWithParam<TIcsCase>
+class IcsDates : public TCalendarTest, public testing::WithParamInterface<TIcsCase>
 {
 };
 
@@ -160,7 +161,11 @@ TEST_P(IcsDates, GiveTheDaysOfTheYear)
 INSTANTIATE_TEST_SUITE_P(Calendars, IcsDates, testing::ValuesIn(IcsCases),
                          [](const testing::TestParamInfo<TIcsCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(IcsDatesSummaries, EventsOnOneDayShareIt)
+class IcsDatesSummaries : public TCalendarTest
+{
+};
+
+TEST_F(IcsDatesSummaries, EventsOnOneDayShareIt)
 {
     const std::vector<TIcsDate> Dates =
         IcsDatesInYear(Calendar(Event("a", "Christmas Day", "DTSTART;VALUE=DATE:20261225\n") +
@@ -175,7 +180,11 @@ TEST(IcsDatesSummaries, EventsOnOneDayShareIt)
     EXPECT_EQ(Dates[2].Summary, "Two lines");
 }
 
-TEST(IcsDatesErrors, TextThatIsNoCalendarIsRefused)
+class IcsDatesErrors : public TCalendarTest
+{
+};
+
+TEST_F(IcsDatesErrors, TextThatIsNoCalendarIsRefused)
 {
     for (const std::string& Text : {std::string(""), std::string("hello\n"), std::string("01/01\r\n25/12\r\n"),
                                     std::string("BEGIN:VEVENT\r\nDTSTART:20260101\r\nEND:VEVENT\r\n")}) {
@@ -186,7 +195,7 @@ TEST(IcsDatesErrors, TextThatIsNoCalendarIsRefused)
     }
 }
 
-TEST(IcsDatesErrors, ARuleThatRepeatsBeyondTheLimitIsRefused)
+TEST_F(IcsDatesErrors, ARuleThatRepeatsBeyondTheLimitIsRefused)
 {
     const std::string Text = Calendar(Event("often", "Every day", "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n"));
     EXPECT_THAT([&] { IcsDatesInYear(Text, "x.ics", 2026, 300); },
@@ -201,7 +210,7 @@ TEST(IcsDatesErrors, ARuleThatRepeatsBeyondTheLimitIsRefused)
 }
 
 // A rule that matches nothing, hourly or more often, would keep libical searching second by second.
-TEST(IcsDatesErrors, RulesMoreOftenThanDailyAreNotFollowed)
+TEST_F(IcsDatesErrors, RulesMoreOftenThanDailyAreNotFollowed)
 {
     const std::string Text =
         Calendar(Event("never", "Never",

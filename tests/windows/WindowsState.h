@@ -1,21 +1,20 @@
 #pragma once
-// The state every windows test starts from: all unit-level variables as before start-up, the seams
-// answered by scripts, a start folder of the test's own, and every box captured.
+// What every windows test adds to its fixture base: a platform of its own whose dialogs answer from
+// scripts, with a start folder of the test's own, today in 2024, every box captured and the program's
+// own bitmap reader; and the three windows, made as start-up makes them.
 
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayLoader.h"
 #include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
-#include "platform/System.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
-#include "tests/support/CoreState.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPlatform.h"
 #include "tests/support/TempDir.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
@@ -24,9 +23,30 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <cstring>
 #include <memory>
-#include <optional>
+
+// The scripted platform with the boxes captured as Qt strings and bitmaps read as the program reads them.
+class TWindowsPlatform : public TScriptedPlatform
+{
+public:
+    TWindowsPlatform(QStringList& ErrorSink, QStringList& NoticeSink) : ErrorBoxes(ErrorSink), NoticeBoxes(NoticeSink)
+    {
+    }
+
+    void ErrorBox(const std::string& Caption, const std::string& Text) override
+    {
+        ErrorBoxes << QString::fromStdString(Caption + ": " + Text);
+    }
+    void Notice(const std::string& Caption, const std::string& Text) override
+    {
+        NoticeBoxes << QString::fromStdString(Caption + ": " + Text);
+    }
+    std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override { return ReadQtBitmap(Path); }
+
+private:
+    QStringList& ErrorBoxes;
+    QStringList& NoticeBoxes;
+};
 
 class TWindowsState
 {
@@ -36,46 +56,19 @@ public:
 
     TWindowsState()
     {
-        ResetCoreState();
-        // The program's own reader, as start-up sets it.
-        ReadBitmapFile = [](const std::string& Path) -> std::unique_ptr<TPicture> { return ReadQtBitmap(Path); };
-        ResetPrinter();
-        PrinterFactory = nullptr;
         Form1 = nullptr;
         Form2 = nullptr;
         Form3 = nullptr;
-
-        TodayYear = [] { return Today; };
-        const std::string Folder = Dir.Path().string();
-        CurrentDirectory = [Folder] { return Folder; };
-        ErrorBoxHandler = [this](const std::string& Caption, const std::string& Text) {
-            Errors << QString::fromStdString(Caption + ": " + Text);
-        };
-        NoticeHandler = [this](const std::string& Caption, const std::string& Text) {
-            Notices << QString::fromStdString(Caption + ": " + Text);
-        };
-        // Each window makes its dialog once; the test scripts it through these pointers beforehand.
-        OpenDialogFactory = [this] { return Take(NextOpenDialog); };
-        PictureDialogFactory = [this] { return Take(NextPictureDialog); };
-        PrinterSetupDialogFactory = [this]() -> std::unique_ptr<TPrinterSetupDialog> { return Take(NextSetupDialog); };
+        Platform.Today = Today;
+        Platform.Directory = Dir.Path().string();
     }
 
     ~TWindowsState()
     {
-        // The windows go first: they refer to the seams and the dialogs.
+        // The windows go before the platform they were made on.
         Year.reset();
         Notice.reset();
         Main.reset();
-        ResetPrinter();
-        PrinterFactory = nullptr;
-        ReadBitmapFile = nullptr;
-        TodayYear = nullptr;
-        CurrentDirectory = nullptr;
-        ErrorBoxHandler = nullptr;
-        NoticeHandler = nullptr;
-        OpenDialogFactory = nullptr;
-        PictureDialogFactory = nullptr;
-        PrinterSetupDialogFactory = nullptr;
     }
 
     // Creates the windows as start-up does: Form1 (running FormCreate), Form2, Form3.
@@ -95,25 +88,21 @@ public:
     }
 
     TTempDir Dir;
-    TScriptedOpenDialog* OpenDialog = new TScriptedOpenDialog;
-    TScriptedOpenDialog* PictureDialog = new TScriptedOpenDialog;
-    TScriptedPrinterSetupDialog* SetupDialog = new TScriptedPrinterSetupDialog;
     // "Calendar: <text>" for each box shown.
     QStringList Errors;
     QStringList Notices;
+    TWindowsPlatform Platform{Errors, Notices};
+
+private:
+    TPlatformGuard Installed{Platform};
+
+public:
+    // The platform's dialogs, scripted by the test before the windows make them.
+    TScriptedOpenDialog* const OpenDialog = &Platform.HolidayFileDialog;
+    TScriptedOpenDialog* const PictureDialog = Platform.PictureDialog;
+    TScriptedPrinterSetupDialog* const SetupDialog = Platform.SetupDialog;
 
     std::unique_ptr<TForm1> Main;
     std::unique_ptr<TForm2> Year;
     std::unique_ptr<TForm3> Notice;
-
-private:
-    template <class T> static std::unique_ptr<T> Take(std::unique_ptr<T>& Next)
-    {
-        Q_ASSERT_X(Next, "TWindowsState", "a dialog was made twice");
-        return std::move(Next);
-    }
-
-    std::unique_ptr<TScriptedOpenDialog> NextOpenDialog{OpenDialog};
-    std::unique_ptr<TScriptedOpenDialog> NextPictureDialog{PictureDialog};
-    std::unique_ptr<TScriptedPrinterSetupDialog> NextSetupDialog{SetupDialog};
 };

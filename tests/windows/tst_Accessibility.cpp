@@ -1,7 +1,9 @@
 // What a screen reader finds in the windows: the calendar surface named and described as it reads,
 // the buttons by their captions, the year field by its label.
 
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QAccessible>
@@ -9,13 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QWidget* Control(QWidget* Form, const char* Name)
-{
-    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
-    Q_ASSERT_X(Found, "Control", Name);
-    return Found;
-}
 
 QString Accessible(QWidget* Widget, QAccessible::Text What)
 {
@@ -25,12 +20,12 @@ QString Accessible(QWidget* Widget, QAccessible::Text What)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public TQtCalendarTest
 {
     Q_OBJECT
 
-private slots:
-    void init()
+private:
+    void SetUp() override
     {
         State = std::make_unique<TWindowsState>();
         State->Dir.Write("hols2024.txt", "01/01\n25/12\n");
@@ -38,8 +33,9 @@ private slots:
         State->Start();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
-    void cleanup() { State.reset(); }
+    void TearDown() override { State.reset(); }
 
+private slots:
     // The weekdays here are from a wall calendar: 1 January 2024 was a Monday, 25 December 2024 a
     // Wednesday; in 2027 1 January is a Friday, 14 February a Sunday, 10 July and 25 December Saturdays.
     void surfaceNamedAndDescribedAsTheCalendarReads()

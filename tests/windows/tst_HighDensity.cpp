@@ -5,6 +5,7 @@
 
 #include "drawing/CalendarText.h"
 #include "platform/qt/QtCanvas.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace {
-
-QWidget* Control(QWidget* Form, const char* Name)
-{
-    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
-    Q_ASSERT_X(Found, "Control", Name);
-    return Found;
-}
 
 // How much of a pixel the ink covers: text is blended from white towards a colour that has at least one
 // channel at 0 (black, blue 255, maroon 128), so the lowest channel falls from 255 to 0 with coverage.
@@ -89,12 +83,12 @@ QImage Save(const QImage& Image, const QString& Name)
 
 } // namespace
 
-class TestHighDensity : public QObject
+class TestHighDensity : public TQtCalendarTest
 {
     Q_OBJECT
 
-private slots:
-    void init()
+private:
+    void SetUp() override
     {
         State = std::make_unique<TWindowsState>();
         // 31 March 2024 falls in week row 6 and so in the first cell of March's week row 1; 25 and 26
@@ -102,7 +96,9 @@ private slots:
         State->Dir.Write("hols2024.txt", "01/01\n31/03\n25/12\n26/12\n");
         State->Start();
     }
-    void cleanup() { State.reset(); }
+    void TearDown() override { State.reset(); }
+
+private slots:
 
     void layoutStaysLogical()
     {

@@ -2,8 +2,8 @@
 
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtCalendarCheck.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
-#include "tests/support/RecordingCanvas.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QApplication>
@@ -12,13 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QWidget* Control(QWidget* Form, const char* Name)
-{
-    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
-    Q_ASSERT_X(Found, "Control", Name);
-    return Found;
-}
 
 // The columns of the panel in which Row of the surface holds anything but white.
 std::pair<int, int> InkColumns(const QImage& Surface, int Top, int Bottom, int SurfaceLeft)
@@ -34,29 +27,6 @@ std::pair<int, int> InkColumns(const QImage& Surface, int Top, int Bottom, int S
     return {First + SurfaceLeft, Last + SurfaceLeft};
 }
 
-// A printer that only counts its jobs.
-class TCountingPrinter : public TPrinter
-{
-public:
-    explicit TCountingPrinter(QStringList& Log, int PageWidth = 4800, int PageHeight = 6800)
-        : Jobs(Log), Width(PageWidth), Height(PageHeight)
-    {
-    }
-    int PageWidth() override { return Width; }
-    int PageHeight() override { return Height; }
-    void BeginDoc() override { Jobs << "BeginDoc"; }
-    void EndDoc() override { Jobs << "EndDoc"; }
-    void Abort() override { Jobs << "Abort"; }
-    bool Printing() const override { return false; }
-    TCanvas& Canvas() override { return Page; }
-
-private:
-    QStringList& Jobs;
-    int Width;
-    int Height;
-    TRecordingCanvas Page{600};
-};
-
 QImage SolidImage(int Width, int Height, QColor Color)
 {
     QImage Image(Width, Height, QImage::Format_RGB32);
@@ -66,13 +36,15 @@ QImage SolidImage(int Width, int Height, QColor Color)
 
 } // namespace
 
-class TestTForm1 : public QObject
+class TestTForm1 : public TQtCalendarTest
 {
     Q_OBJECT
 
+private:
+    void SetUp() override { State = std::make_unique<TWindowsState>(); }
+    void TearDown() override { State.reset(); }
+
 private slots:
-    void init() { State = std::make_unique<TWindowsState>(); }
-    void cleanup() { State.reset(); }
 
     void windowIsBorderlessAndPlacedOnTheScreen()
     {
@@ -214,22 +186,11 @@ private slots:
 
     void startupMakesNoPrinterAndNoPictureOrSetupDialog()
     {
-        bool Asked = false;
-        PrinterFactory = [&Asked]() -> std::unique_ptr<TPrinter> {
-            Asked = true;
-            return nullptr;
-        };
-        PictureDialogFactory = [&Asked]() -> std::unique_ptr<TOpenDialog> {
-            Asked = true;
-            return nullptr;
-        };
-        PrinterSetupDialogFactory = [&Asked]() -> std::unique_ptr<TPrinterSetupDialog> {
-            Asked = true;
-            return nullptr;
-        };
         State->Dir.Write("hols2024.txt", "01/01\n");
         State->Start();
-        QVERIFY(!Asked);
+        QCOMPARE(State->Platform.PrintersMade, 0);
+        QCOMPARE(State->Platform.PictureDialogsMade, 0);
+        QCOMPARE(State->Platform.SetupDialogsMade, 0);
     }
 
     void picture_data()
@@ -298,8 +259,6 @@ private slots:
     void printAsksForThePrinterThenChecksThePicture()
     {
         State->Dir.Write("hols2024.txt", "01/01\n");
-        QStringList Jobs;
-        PrinterFactory = [&Jobs] { return std::make_unique<TCountingPrinter>(Jobs); };
         State->SetupDialog->Answer(false);
         State->SetupDialog->Answer(false);
         State->Start();
@@ -308,13 +267,14 @@ private slots:
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->SetupDialog->Runs, 1);
         QCOMPARE(State->Errors, QStringList{QString::fromStdString("Calendar: Cannot open file " + PictureFile)});
-        QCOMPARE(Jobs, QStringList());
+        QCOMPARE(State->Platform.PrintersMade, 1);
+        QVERIFY(State->Platform.LastPrinter->Jobs.empty());
 
         // Cancelling the set-up dialog still prints.
         QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->SetupDialog->Runs, 2);
-        QCOMPARE(Jobs, QStringList({"BeginDoc", "EndDoc"}));
+        QCOMPARE(State->Platform.LastPrinter->Jobs, std::vector<std::string>({"BeginDoc", "EndDoc"}));
         QCOMPARE(State->Errors.size(), 1);
     }
 
@@ -323,21 +283,24 @@ private slots:
     void printRefusesAPageThatCutsTheCalendarOff()
     {
         State->Dir.Write("hols2024.txt", "01/01\n");
-        QStringList Jobs;
-        PrinterFactory = [&Jobs] { return std::make_unique<TCountingPrinter>(Jobs, 6815, 4760); };
         State->SetupDialog->Answer(true);
         State->SetupDialog->Answer(true);
         State->Start();
         QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
+        // The printer object Print will use, made now to give it the landscape page.
+        auto& Landscape = static_cast<TFakePrinter&>(Printer());
+        Landscape.Width = 6815;
+        Landscape.Height = 4760;
+        const std::vector<std::string>& Jobs = Landscape.Jobs;
 
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->Errors, QStringList{"Calendar: The calendar does not fit on this page: choose A6, larger paper "
                                             "or portrait orientation."});
-        QCOMPARE(Jobs, QStringList({"BeginDoc", "Abort"}));
+        QCOMPARE(Jobs, std::vector<std::string>({"BeginDoc", "Abort"}));
 
         PaperSize = "A6";
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
-        QCOMPARE(Jobs, QStringList({"BeginDoc", "Abort", "BeginDoc", "EndDoc"}));
+        QCOMPARE(Jobs, std::vector<std::string>({"BeginDoc", "Abort", "BeginDoc", "EndDoc"}));
         QCOMPARE(State->Errors.size(), 1);
     }
 

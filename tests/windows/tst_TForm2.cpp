@@ -1,7 +1,9 @@
 // The year dialog and the Year command, driven with real keys and clicks.
 
 #include "tests/support/QtCalendarCheck.h"
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QApplication>
@@ -10,13 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QWidget* Control(QWidget* Form, const QString& Name)
-{
-    auto* Found = Form->findChild<QWidget*>(Name);
-    Q_ASSERT_X(Found, "Control", qPrintable(Name));
-    return Found;
-}
 
 // Plays one showing's steps on the dialog. Keys go to the control holding the focus: a step is text to
 // type, or one of <Enter>, <Esc>, <Tab>, <Backtab>, <Space>, <Clear> (select all, delete); <OK>,
@@ -52,12 +47,12 @@ void Play(QWidget* Dialog, const QStringList& Steps)
 
 } // namespace
 
-class TestTForm2 : public QObject
+class TestTForm2 : public TQtCalendarTest
 {
     Q_OBJECT
 
-private slots:
-    void init()
+private:
+    void SetUp() override
     {
         State = std::make_unique<TWindowsState>();
         for (const char* Name :
@@ -66,7 +61,9 @@ private slots:
         State->Start();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
-    void cleanup() { State.reset(); }
+    void TearDown() override { State.reset(); }
+
+private slots:
 
     void layout()
     {

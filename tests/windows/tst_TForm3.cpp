@@ -1,6 +1,8 @@
 // The A4 and A6 commands and the notice window.
 
+#include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
 #include <QApplication>
@@ -8,30 +10,21 @@
 #include <QScreen>
 #include <QTest>
 
-namespace {
-
-QWidget* Control(QWidget* Form, const char* Name)
-{
-    auto* Found = Form->findChild<QWidget*>(QString::fromLatin1(Name));
-    Q_ASSERT_X(Found, "Control", Name);
-    return Found;
-}
-
-} // namespace
-
-class TestTForm3 : public QObject
+class TestTForm3 : public TQtCalendarTest
 {
     Q_OBJECT
 
-private slots:
-    void init()
+private:
+    void SetUp() override
     {
         State = std::make_unique<TWindowsState>();
         State->Dir.Write("hols2024.txt", "01/01\n");
         State->Start();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
-    void cleanup() { State.reset(); }
+    void TearDown() override { State.reset(); }
+
+private slots:
 
     void paperSizeAndItsNotice()
     {

@@ -1,0 +1,66 @@
+#pragma once
+// Everything the program takes from the world outside it, behind one object: today's date, the working
+// folder, the message boxes, the dialogs, the printer object, the bitmap reader and the opening of text
+// files. Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt
+// platform for the life of the windows (windows/Startup.h), and each test fixture installs a scripted one
+// (tests/support/ScriptedPlatform.h). Unit-level data (CalYear, the holiday list, PaperSize, PictureFile,
+// StartDir) is no part of it.
+
+#include <memory>
+#include <string>
+
+class TOpenDialog;
+class TPicture;
+class TPrinter;
+class TPrinterSetupDialog;
+class TTextFile;
+
+class TPlatform
+{
+public:
+    virtual ~TPlatform() = default;
+
+    // The year of today's local date.
+    virtual int TodayYear() = 0;
+    // The process's current working directory, a full path without a closing separator (but "/").
+    virtual std::string CurrentDirectory() = 0;
+
+    // An error box and an information notice captioned Caption; each returns once it is closed.
+    virtual void ErrorBox(const std::string& Caption, const std::string& Text) = 0;
+    virtual void Notice(const std::string& Caption, const std::string& Text) = 0;
+
+    // The dialog that asks for a holiday file when the year's own is missing: the same object on every
+    // call (made on the first), so that it offers the file last chosen again.
+    virtual TOpenDialog& HolidayDialog() = 0;
+    // A new picture dialog, and a new printer set-up dialog whose confirmed choice becomes Printer's.
+    // The main window makes each of them once, when first needed.
+    virtual std::unique_ptr<TOpenDialog> MakePictureDialog() = 0;
+    virtual std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) = 0;
+    // The printer object; Printer() makes it once, on the first call.
+    virtual std::unique_ptr<TPrinter> MakePrinter() = 0;
+
+    // Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path) when it cannot be opened
+    // (or is no regular file), NotValid when it is no bitmap, StreamRead when it ends early.
+    virtual std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) = 0;
+    // Opens the text file at Path for reading; throws TFileError worded by cause.
+    virtual std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) = 0;
+};
+
+// The platform installed now. With none installed it is a programming error: the message "No platform
+// is installed" goes to standard error and the program aborts, in every build.
+TPlatform& Platform();
+
+// Installs Installed for the guard's lifetime and then puts back the one it replaced (or none). Guards
+// end in the reverse order of their making.
+class TPlatformGuard
+{
+public:
+    explicit TPlatformGuard(TPlatform& Installed);
+    ~TPlatformGuard();
+    TPlatformGuard(const TPlatformGuard&) = delete;
+    TPlatformGuard& operator=(const TPlatformGuard&) = delete;
+
+private:
+    TPlatform* Previous;
+    TPlatform* Own;
+};

@@ -1,4 +1,0 @@
-#pragma once
-// Message boxes over QMessageBox: sets ErrorBoxHandler and NoticeHandler.
-
-void InstallQtMessageBoxes();

@@ -1,0 +1,88 @@
+#include "platform/qt/QtPlatform.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/TextFile.h"
+#include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtOpenDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+// The box belongs to the window the user is working in: a modal one while it is shown, else the active one.
+QWidget* BoxOwner()
+{
+    if (QWidget* Modal = QApplication::activeModalWidget())
+        return Modal;
+    return QApplication::activeWindow();
+}
+} // namespace
+
+TQtPlatform::TQtPlatform(const TPrintSupport& (*PrintingSupport)()) : Printing(PrintingSupport) {}
+
+TQtPlatform::~TQtPlatform() = default;
+
+int TQtPlatform::TodayYear()
+{
+    const std::time_t Now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    return Local.tm_year + 1900;
+}
+
+std::string TQtPlatform::CurrentDirectory()
+{
+    return std::filesystem::current_path().string();
+}
+
+void TQtPlatform::ErrorBox(const std::string& Caption, const std::string& Text)
+{
+    QMessageBox::critical(BoxOwner(), QString::fromStdString(Caption), QString::fromStdString(Text));
+}
+
+void TQtPlatform::Notice(const std::string& Caption, const std::string& Text)
+{
+    QMessageBox::information(BoxOwner(), QString::fromStdString(Caption), QString::fromStdString(Text));
+}
+
+TOpenDialog& TQtPlatform::HolidayDialog()
+{
+    if (!Holidays)
+        Holidays = std::make_unique<TQtOpenDialog>(DialogParent());
+    return *Holidays;
+}
+
+std::unique_ptr<TOpenDialog> TQtPlatform::MakePictureDialog()
+{
+    return std::make_unique<TQtOpenDialog>(DialogParent());
+}
+
+std::unique_ptr<TPrinterSetupDialog> TQtPlatform::MakePrinterSetupDialog(TPrinter& Printer)
+{
+    return Printing().MakeSetupDialog(Printer, DialogParent());
+}
+
+std::unique_ptr<TPrinter> TQtPlatform::MakePrinter()
+{
+    return Printing().MakePrinter();
+}
+
+std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
+{
+    return ReadQtBitmap(Path);
+}
+
+std::unique_ptr<TTextFile> TQtPlatform::OpenTextFile(const std::string& Path)
+{
+    return std::make_unique<TTextFile>(Path);
+}
+
+QWidget* TQtPlatform::DialogParent() const
+{
+    return nullptr;
+}

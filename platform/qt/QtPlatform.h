@@ -1,0 +1,41 @@
+#pragma once
+// The platform over Qt: message boxes over QMessageBox, the file dialogs over QFileDialog, the bitmap
+// reader over Qt's image reader, today's date and the working folder from the C library, and the printer
+// object with its set-up dialog from the print support (QtPrintModule.h).
+
+#include "platform/Platform.h"
+#include "platform/qt/QtPrintModule.h"
+
+#include <memory>
+
+class QWidget;
+
+class TQtPlatform : public TPlatform
+{
+public:
+    // Printing gives the print support on its first use: PrintSupport (the module, loaded then) in the
+    // program, QtPrintSupport where the printing is linked in. A failure to give it propagates from
+    // MakePrinter and MakePrinterSetupDialog, and the next call tries again.
+    explicit TQtPlatform(const TPrintSupport& (*Printing)() = PrintSupport);
+    ~TQtPlatform() override;
+
+    int TodayYear() override;
+    std::string CurrentDirectory() override;
+    void ErrorBox(const std::string& Caption, const std::string& Text) override;
+    void Notice(const std::string& Caption, const std::string& Text) override;
+    TOpenDialog& HolidayDialog() override;
+    std::unique_ptr<TOpenDialog> MakePictureDialog() override;
+    std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) override;
+    std::unique_ptr<TPrinter> MakePrinter() override;
+    std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
+    std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
+
+protected:
+    // The window the dialogs are made over when they are made: none here; the program's platform gives
+    // its main window.
+    virtual QWidget* DialogParent() const;
+
+private:
+    const TPrintSupport& (*Printing)();
+    std::unique_ptr<TOpenDialog> Holidays;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The base of every QTest class: before each test function (init) every unit-level variable is put back
+// as it is before start-up (ResetCoreState) and a fresh scripted platform is installed; after it
+// (cleanup) both are undone again. A class adds its own per-test steps by overriding SetUp, which runs
+// after the reset, and TearDown, which runs before it; it declares no init or cleanup of its own.
+
+#include "platform/Platform.h"
+#include "tests/support/ScriptedPlatform.h"
+
+#include <QObject>
+#include <memory>
+
+class TQtCalendarTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    virtual void SetUp() {}
+    virtual void TearDown() {}
+
+    // The scripted platform of the test under way.
+    TScriptedPlatform& Scripted() { return *TestPlatform; }
+
+protected slots:
+    void init();
+    void cleanup();
+
+private:
+    std::unique_ptr<TScriptedPlatform> TestPlatform;
+    std::unique_ptr<TPlatformGuard> Installed;
+};
