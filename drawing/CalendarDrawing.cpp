@@ -46,7 +46,7 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
 void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
 {
     LayOutCalendar(StartLine, Canvas,
-                   [&Canvas](double X, std::int32_t Y, const std::string& Text) { Canvas.TextOutF(X, Y, Text); });
+                   [&Canvas](double X, std::int32_t Y, const std::string& Text) { Canvas.TextOut(X, Y, Text); });
 }
 
 TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas)
@@ -55,7 +55,7 @@ TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas)
     bool First = true;
     LayOutCalendar(StartLine, Canvas, [&](double X, std::int32_t Y, const std::string& Text) {
         // The font at this moment is the one the text would be drawn in; its height is negative.
-        const double Right = X + Canvas.TextWidthF(Text);
+        const double Right = X + Canvas.TextWidth(Text);
         const double Bottom = static_cast<double>(Y) - Canvas.FontHeight();
         if (First) {
             Extent = {X, static_cast<double>(Y), Right, Bottom};
@@ -93,16 +93,16 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
         TPrinter& Page = *PrinterIfMade();
         const bool A4 = PaperSize == "A4";
         LineHeight = -Canvas.FontHeight();
-        ColumnOrigin = Centred(Page.PageWidth(), Canvas.TextWidthF(MonthTitles[0]));
+        ColumnOrigin = Centred(Page.PageWidth(), Canvas.TextWidth(MonthTitles[0]));
         Canvas.SetFontSize(A4 ? 14 : 10);
-        Output(Centred(Page.PageWidth(), Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(Page.PageWidth(), Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(A4 ? 10 : 5);
     } else {
         LineHeight = 11;
         ++LineCounter;
-        ColumnOrigin = Centred(PaintBoxWidth, Canvas.TextWidthF(MonthTitles[0]));
+        ColumnOrigin = Centred(PaintBoxWidth, Canvas.TextWidth(MonthTitles[0]));
         Canvas.SetFontSize(11);
-        Output(Centred(PaintBoxWidth, Canvas.TextWidthF(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(PaintBoxWidth, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(8);
     }
 
@@ -114,11 +114,11 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
     auto DrawHoliday = [&](const std::string& PlainRun, std::uint8_t Day) {
         PendingText = PlainRun;
         Output(CurrentX, LineCounter * LineHeight, PendingText);
-        CurrentX += Canvas.TextWidthF(PendingText);
+        CurrentX += Canvas.TextWidth(PendingText);
         SetTextStyle("bold", clMaroon, Canvas);
         PendingText = DayText(Day) + " ";
         Output(CurrentX, LineCounter * LineHeight, PendingText);
-        CurrentX += Canvas.TextWidthF(PendingText);
+        CurrentX += Canvas.TextWidth(PendingText);
         SetTextStyle("normal", clBlack, Canvas);
         PendingText.clear();
     };

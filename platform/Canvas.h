@@ -49,16 +49,12 @@ public:
     virtual void SetFontFixedPitch(bool Fixed) = 0;
 
     // Draws Text with its top-left corner at (X, Y), its character cells painted opaque in white.
-    virtual void TextOut(int X, int Y, const std::string& Text) = 0;
-    // The width of Text in device pixels in the current font, style included; 0 for the empty text.
-    virtual int TextWidth(const std::string& Text) = 0;
-
-    // TextOut and TextWidth to a fraction of a pixel, for a surface whose device pixels are finer than
-    // its coordinates (a high-density screen: 6.5 pixels a character). A run drawn at X plus the
-    // measured width of the run before it starts exactly where that one ended. On a surface that
-    // measures whole pixels these are TextOut and TextWidth, and X is always whole.
-    virtual void TextOutF(double X, int Y, const std::string& Text) { TextOut(static_cast<int>(X), Y, Text); }
-    virtual double TextWidthF(const std::string& Text) { return TextWidth(Text); }
+    virtual void TextOut(double X, int Y, const std::string& Text) = 0;
+    // The width of Text in the surface's pixels in the current font, style included; 0 for the empty
+    // text. A fraction of a pixel where the surface's device pixels are finer than its coordinates (a
+    // high-density screen: 6.5 pixels a character), whole elsewhere. A run drawn at X plus the measured
+    // width of the run before it starts exactly where that one ended.
+    virtual double TextWidth(const std::string& Text) = 0;
     // Scales the whole picture to fill Rect exactly; proportions are not kept.
     virtual void StretchDraw(const TRect& Rect, const TPicture& Picture) = 0;
 };

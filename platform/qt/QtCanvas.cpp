@@ -178,12 +178,7 @@ void TQtCanvas::EnsureFont()
     Font->Current = Font->Cache.back().get();
 }
 
-void TQtCanvas::TextOut(int X, int Y, const std::string& Text)
-{
-    TextOutF(X, Y, Text);
-}
-
-void TQtCanvas::TextOutF(double X, int Y, const std::string& Text)
+void TQtCanvas::TextOut(double X, int Y, const std::string& Text)
 {
     QPainter& P = Painter();
     if (Text.empty())
@@ -207,19 +202,7 @@ void TQtCanvas::TextOutF(double X, int Y, const std::string& Text)
     P.drawText(QPointF(X * Scale, Y * Scale + Font->Current->Metrics.ascent()), ToQString(Text));
 }
 
-int TQtCanvas::TextWidth(const std::string& Text)
-{
-    if (DeviceScale() == 1.0) {
-        Device();
-        if (Text.empty())
-            return 0;
-        EnsureFont();
-        return Font->Current->Metrics.horizontalAdvance(ToQString(Text));
-    }
-    return static_cast<int>(std::lround(TextWidthF(Text)));
-}
-
-double TQtCanvas::TextWidthF(const std::string& Text)
+double TQtCanvas::TextWidth(const std::string& Text)
 {
     // Resolving the device first makes a closed printer page fail here as it does for drawing.
     Device();

@@ -39,8 +39,8 @@ const TQtPicture& QtPictureOf(const TPicture& Picture);
 // Coordinates are the surface's own pixels. Where a surface has several device pixels to each of them
 // (DeviceScale above 1), the font is built at the device's size, so glyphs are rasterised at the full
 // resolution, and it is measured there: a width is then a whole number of device pixels, which is a
-// fraction of a surface pixel (13 device pixels a character at ratio 2 are 6.5). TextWidthF and TextOutF
-// carry that fraction; TextWidth rounds it.
+// fraction of a surface pixel (13 device pixels a character at ratio 2 are 6.5), which TextWidth and
+// TextOut carry.
 class TQtCanvas : public TCanvas
 {
 public:
@@ -56,10 +56,8 @@ public:
     bool FontBold() const override;
     void SetFontFixedPitch(bool Fixed) override;
 
-    void TextOut(int X, int Y, const std::string& Text) override;
-    int TextWidth(const std::string& Text) override;
-    void TextOutF(double X, int Y, const std::string& Text) override;
-    double TextWidthF(const std::string& Text) override;
+    void TextOut(double X, int Y, const std::string& Text) override;
+    double TextWidth(const std::string& Text) override;
     void StretchDraw(const TRect& Rect, const TPicture& Picture) override;
 
     // The QFont as it stands now, sized in the surface's pixels (for tests and for the family used).

@@ -112,9 +112,10 @@ void TestQtCanvas::widthsAreWholePixelsAndAdd()
         for (bool Bold : {false, true}) {
             Canvas.SetFontSize(Points);
             Canvas.SetFontBold(Bold);
-            const int Cell = Canvas.TextWidth(" ");
-            QCOMPARE(Canvas.TextWidth(Row), Cell * static_cast<int>(Row.size()));
-            int Sum = 0;
+            const double Cell = Canvas.TextWidth(" ");
+            QCOMPARE(Cell, std::round(Cell));
+            QCOMPARE(Canvas.TextWidth(Row), Cell * static_cast<double>(Row.size()));
+            double Sum = 0;
             for (std::size_t From = 0; From < Row.size(); From += 5)
                 Sum += Canvas.TextWidth(Row.substr(From, 5));
             QCOMPARE(Sum, Canvas.TextWidth(Row));
@@ -150,7 +151,7 @@ void TestQtCanvas::textCellsAreOpaqueWithTheirTopAtY()
         for (int x = 0; x < Cell.width(); ++x)
             if (!IsInk(Cell.pixel(x, y)))
                 White |= QRect(x, y, 1, 1);
-    QCOMPARE(White, QRect(10, 20, Canvas.TextWidth("    "), Metrics.ascent() + Metrics.descent()));
+    QCOMPARE(White, QRect(10, 20, qRound(Canvas.TextWidth("    ")), Metrics.ascent() + Metrics.descent()));
 }
 
 void TestQtCanvas::textColour()
@@ -203,21 +204,21 @@ void TestQtCanvas::highDensityWidthsAreDevicePixelsAndRunsAbut()
             Canvas->SetFontName("Courier New");
             Canvas->SetFontBold(Bold);
         }
-        const double Cell = Runs.TextWidthF(" ");
+        const double Cell = Runs.TextWidth(" ");
         QCOMPARE(Cell * 2, std::round(Cell * 2));
-        QCOMPARE(Runs.TextWidthF(Row), Cell * static_cast<double>(Row.size()));
+        QCOMPARE(Runs.TextWidth(Row), Cell * static_cast<double>(Row.size()));
         // The 8-point face at 96 dpi is 7 pixels a character on a plain surface; at twice the pixels
         // its hinting is that of the finer grid, within a device pixel of twice 7 either way.
         QVERIFY2(Cell >= 6.5 && Cell <= 7.5, qPrintable(QString::number(Cell)));
 
-        Whole.TextOutF(26, 10, Row);
+        Whole.TextOut(26, 10, Row);
         double X = 26;
         for (std::size_t From = 0; From < Row.size(); From += 5) {
             const std::string Run = Row.substr(From, 5);
-            Runs.TextOutF(X, 10, Run);
-            X += Runs.TextWidthF(Run);
+            Runs.TextOut(X, 10, Run);
+            X += Runs.TextWidth(Run);
         }
-        QCOMPARE(X, 26 + Runs.TextWidthF(Row));
+        QCOMPARE(X, 26 + Runs.TextWidth(Row));
         QCOMPARE(Runs.Image(), Whole.Image());
         // Drawn in logical coordinates: the row's ink starts on device row 20 or below.
         QVERIFY(InkRows(Whole.Image(), 0, 1280).first >= 20);
@@ -281,7 +282,7 @@ void TestQtCanvas::printerCanvasDrawsOnAPdfPage()
 
     Canvas.SetFontFixedPitch(true);
     QVERIFY(QFontInfo(Canvas.CurrentFont()).fixedPitch());
-    const int Cell = Canvas.TextWidth("M");
+    const double Cell = Canvas.TextWidth("M");
     QVERIFY(Cell > 0);
     QCOMPARE(Canvas.TextWidth(MonthTitles[0]), 84 * Cell);
     Canvas.TextOut(100, 100, "Calendar for 2022");

@@ -7,7 +7,7 @@
 
 TRecordingCanvas::TRecordingCanvas(int PixelsPerInch) : Dpi(PixelsPerInch) {}
 
-void TRecordingCanvas::Record(TCanvasOp Op, std::string Text, int X, int Y, long long Value)
+void TRecordingCanvas::Record(TCanvasOp Op, std::string Text, double X, int Y, long long Value)
 {
     TCanvasEvent Event;
     Event.Op = Op;
@@ -70,7 +70,7 @@ void TRecordingCanvas::SetFontFixedPitch(bool NewFixed)
     Record(TCanvasOp::FontFixedPitch, {}, 0, 0, NewFixed ? 1 : 0);
 }
 
-void TRecordingCanvas::TextOut(int X, int Y, const std::string& Text)
+void TRecordingCanvas::TextOut(double X, int Y, const std::string& Text)
 {
     if (FailAtOutput && *FailAtOutput == OutputCount)
         throw TPrinterError::FromSystem("Printer is not currently printing");
@@ -78,7 +78,7 @@ void TRecordingCanvas::TextOut(int X, int Y, const std::string& Text)
     Record(TCanvasOp::TextOut, Text, X, Y);
 }
 
-int TRecordingCanvas::TextWidth(const std::string& Text)
+double TRecordingCanvas::TextWidth(const std::string& Text)
 {
     const int Width = static_cast<int>(Text.size()) * CellWidth(Size);
     Record(TCanvasOp::TextWidth, Text, 0, 0, Width);

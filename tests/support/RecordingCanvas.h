@@ -31,7 +31,7 @@ struct TCanvasEvent
     // The text drawn or measured, or the font name set.
     std::string Text;
     // Where a text was drawn.
-    int X = 0;
+    double X = 0;
     int Y = 0;
     // The measured width (TextWidth) or the value set (FontSize, FontColor, FontBold, FontFixedPitch).
     long long Value = 0;
@@ -63,8 +63,8 @@ public:
     bool FontBold() const override { return Bold; }
     void SetFontFixedPitch(bool Fixed) override;
 
-    void TextOut(int X, int Y, const std::string& Text) override;
-    int TextWidth(const std::string& Text) override;
+    void TextOut(double X, int Y, const std::string& Text) override;
+    double TextWidth(const std::string& Text) override;
     void StretchDraw(const TRect& Rect, const TPicture& Picture) override;
 
     // The pixel height of a font of Points points on this canvas.
@@ -94,5 +94,5 @@ private:
     std::size_t OutputCount = 0;
     std::vector<TCanvasEvent> Log;
 
-    void Record(TCanvasOp Op, std::string Text = {}, int X = 0, int Y = 0, long long Value = 0);
+    void Record(TCanvasOp Op, std::string Text = {}, double X = 0, int Y = 0, long long Value = 0);
 };

@@ -152,8 +152,8 @@ private slots:
         TQtImageCanvas Measure(640, 385, 2.0);
         Measure.SetFontName("Courier New");
         Measure.SetFontBold(true);
-        const double CharWidth = Measure.TextWidthF(" ");
-        const double Origin = std::trunc((640 - Measure.TextWidthF(MonthTitles[0])) / 2);
+        const double CharWidth = Measure.TextWidth(" ");
+        const double Origin = std::trunc((640 - Measure.TextWidth(MonthTitles[0])) / 2);
         QVERIFY2(CharWidth != 7.0, "the font measured as at ratio 1");
 
         const QImage Shot = Form1->grab().toImage();
