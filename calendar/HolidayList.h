@@ -12,7 +12,8 @@ inline std::string Holidays[HolidayCapacity + 1];
 // 0..20. Written by SetDefaultHolidays and by holiday loading.
 inline std::uint8_t HolidayCount = 0;
 
-// Entries 1..4 := "01/01", "01/05", "09/08", "25/12"; HolidayCount := 4. Entries 5..20 are left alone.
+// Entries 1..4 become "01/01", "01/05", "09/08", "25/12" and HolidayCount 4. Entries 5..20 are left
+// alone.
 void SetDefaultHolidays();
 
 // True when Key equals one of Holidays[1..HolidayCount] exactly.

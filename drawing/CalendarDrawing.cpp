@@ -30,7 +30,7 @@ bool IsPrinterCanvas(const TCanvas& Canvas)
 
 // The left edge that centres a text of TextWidth on Width, truncated toward zero to a whole pixel (a text
 // wider than Width gives a negative x): the column origin and the title start on the pixel grid, and
-// with whole widths this is (Width - TextWidth) div 2.
+// with whole widths this is the integer division (Width - TextWidth) / 2.
 double Centred(int Width, double TextWidth)
 {
     return std::trunc((Width - TextWidth) / 2);

@@ -14,7 +14,8 @@ inline std::string PaperSize;
 // The main window sets it when it makes the surface.
 inline int PaintBoxWidth = 640;
 
-// For "bold": font colour := Color, style := bold alone. For "normal": colour := Color, no style.
+// For "bold": the font colour becomes Color and the style bold alone. For "normal": the colour becomes
+// Color and the style none.
 // Any other word (letter case counts) changes nothing.
 void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas);
 

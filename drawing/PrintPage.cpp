@@ -15,7 +15,8 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
 
 void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
 {
-    // The file is read only to prove it is a readable bitmap; the page shows the picture on screen.
+    // The file is read only to prove it is a readable bitmap; the page shows the picture on screen. It is
+    // read before the job begins: read after, a failure would leave a job open to be aborted.
     (void)Platform().ReadBitmapFile(PictureFile);
 
     Printer.BeginDoc();

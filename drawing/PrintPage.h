@@ -17,8 +17,9 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
 
 // Checks PictureFile with the bitmap reader (no job begins when that fails), then begins a job on
 // Printer, sets the canvas font to "Courier New", fixed pitch, 10 points for "A4" else 5, and measures
-// the calendar from line (-H) div (2 h) + 4 with the printer's fonts. When it would not lie wholly inside
+// the calendar from line -H / (2 * h) + 4 (integer divisions, truncated toward zero; h is the font
+// height, negative) with the printer's fonts. When it would not lie wholly inside
 // the printable area the job is aborted (nothing reaches the queue) and
 // TPrinterError::CalendarDoesNotFit is thrown. Otherwise prints the page: Picture stretched into
-// (0, 0, W, H div 2), then the calendar. A failure after the job began aborts it and propagates.
+// (0, 0, W, H / 2), then the calendar. A failure after the job began aborts it and propagates.
 void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture);

@@ -31,9 +31,9 @@ public:
 
     // The handlers. Each runs inside RunCommand, so a failure shows the error box and skips the rest.
     //
-    // The creation handler: StartDir, CalYear := today's year, the holiday load (guarded on its own:
+    // The creation handler: StartDir, CalYear = today's year, the holiday load (guarded on its own:
     // after a failed load the list and CalYear stay as the load left them and the steps after it
-    // still run), BuildCalendar, PaperSize := "A4", PictureFile := StartDir + "/kitten.bmp", shows the
+    // still run), BuildCalendar, PaperSize = "A4", PictureFile = StartDir + "/kitten.bmp", shows the
     // window with the focus on StartButton, draws the calendar on PaintBox1 and describes it there for
     // screen readers.
     void FormCreate();
@@ -49,7 +49,7 @@ public:
     // Picture dialog; the chosen bitmap replaces Image1's picture and then becomes PictureFile. When
     // reading fails both stay as they were.
     void GetPictureButtonClick();
-    // PaperSize := "A6" / "A4", then the notice window with the matching text.
+    // PaperSize = "A6" / "A4", then the notice window with the matching text.
     void A6BtnClick();
     void A4BtnClick();
 

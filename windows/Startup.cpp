@@ -33,7 +33,8 @@ TCalendarWindows::~TCalendarWindows()
 {
     Notice.reset();
     Year.reset();
-    // The printer object is over Qt and goes before the application object does.
+    // The printer object is over Qt: left to the end of the program, it would outlive the application
+    // object it needs.
     ResetPrinter();
     Main.reset();
 }

@@ -26,7 +26,9 @@ protected:
 
 // The program once the application object exists: the program's platform installed first, then the three
 // windows, created in the order Form1 (whose FormCreate runs to its end before Form2 exists), Form2,
-// Form3, each hidden but the first; destroyed in the reverse order, the platform last.
+// Form3, each hidden but the first; destroyed in the reverse order, the platform last. The platform must
+// come first: FormCreate reads today's date and the working folder from it, and a window made without
+// one ends the program with "No platform is installed". It must go last: the windows' dialogs are its.
 class TCalendarWindows
 {
 public:

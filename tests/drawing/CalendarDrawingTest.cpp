@@ -181,7 +181,7 @@ TEST_F(CalendarDrawingTest, RowRunsStartWhereThePreviousEnded)
 }
 
 // The column origin centres MonthTitles[0] measured in bold at the size the font holds on entry, before
-// any size is set; the title is centred by its own width at the title size. div truncates toward zero.
+// any size is set; the title is centred by its own width at the title size. Integer division truncates toward zero.
 TEST_F(CalendarDrawingTest, ScreenCentringOnThePaintBoxWidth)
 {
     struct TCase

@@ -17,5 +17,7 @@ protected:
     TScriptedPlatform Scripted;
 
 private:
+    // After Scripted, so that it is made after it and ends before it: the other way round, the platform
+    // would be installed before it exists and stay installed after it is gone.
     TPlatformGuard Installed{Scripted};
 };

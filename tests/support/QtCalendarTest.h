@@ -2,7 +2,9 @@
 // The base of every QTest class: before each test function (init) every unit-level variable is put back
 // as it is before start-up (ResetCoreState) and a fresh scripted platform is installed; after it
 // (cleanup) both are undone again. A class adds its own per-test steps by overriding SetUp, which runs
-// after the reset, and TearDown, which runs before it; it declares no init or cleanup of its own.
+// after the reset (before it, the reset would undo what SetUp wrote), and TearDown, which runs before it
+// (a platform the class installed on top of the scripted one is then gone before that one goes). It
+// declares no init or cleanup of its own: QTest would run those instead of the base's.
 
 #include "platform/Platform.h"
 #include "tests/support/ScriptedPlatform.h"

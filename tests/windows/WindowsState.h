@@ -65,7 +65,7 @@ public:
 
     ~TWindowsState()
     {
-        // The windows go before the platform they were made on.
+        // The windows go before the platform they were made on: their dialogs are the platform's.
         Year.reset();
         Notice.reset();
         Main.reset();
