@@ -1,6 +1,7 @@
 #include "calendar/HolidayLines.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "tests/support/CalendarTest.h"
 #include "tests/support/StreamBuffers.h"
 
 #include <gmock/gmock.h>
@@ -44,7 +45,11 @@ constexpr auto Over = THolidayLineRole::OverCapacity;
 constexpr auto End = THolidayLineRole::EndOfList;
 constexpr auto After = THolidayLineRole::AfterEnd;
 
-TEST(HolidayLines, LinesBeforeTheEmptyOneAreUsedAndTheRestComeAfterTheEnd)
+class HolidayLines : public TCalendarTest
+{
+};
+
+TEST_F(HolidayLines, LinesBeforeTheEmptyOneAreUsedAndTheRestComeAfterTheEnd)
 {
     EXPECT_THAT(Visit("01/01\r\n 1/5\r\n\r\n25/12\r\n\r\n26/12"), ElementsAreArray<TSeen>({{1, "01/01", Used},
                                                                                            {2, " 1/5", Used},
@@ -54,7 +59,7 @@ TEST(HolidayLines, LinesBeforeTheEmptyOneAreUsedAndTheRestComeAfterTheEnd)
                                                                                            {6, "26/12", After}}));
 }
 
-TEST(HolidayLines, TheTwentyFirstLineAndLaterOnesAreOverCapacity)
+TEST_F(HolidayLines, TheTwentyFirstLineAndLaterOnesAreOverCapacity)
 {
     std::string Bytes;
     for (int Day = 1; Day <= 22; ++Day)
@@ -69,7 +74,7 @@ TEST(HolidayLines, TheTwentyFirstLineAndLaterOnesAreOverCapacity)
     EXPECT_EQ(Seen[23], (TSeen{24, "23/01", After}));
 }
 
-TEST(HolidayLines, TheReaderRulesDecideTheLines)
+TEST_F(HolidayLines, TheReaderRulesDecideTheLines)
 {
     // A UTF-8 byte-order mark is dropped, CR, LF and CR LF are one break each, byte 26 ends the file.
     EXPECT_THAT(Visit("\xEF\xBB\xBF"
@@ -79,12 +84,12 @@ TEST(HolidayLines, TheReaderRulesDecideTheLines)
     EXPECT_THAT(Visit("\r\n"), ElementsAreArray<TSeen>({{1, "", End}}));
 }
 
-TEST(HolidayLines, VisitingStopsWhenTheVisitorSaysSo)
+TEST_F(HolidayLines, VisitingStopsWhenTheVisitorSaysSo)
 {
     EXPECT_THAT(Visit("01/01\n09/08\n25/12\n", 2), ElementsAreArray<TSeen>({{1, "01/01", Used}, {2, "09/08", Used}}));
 }
 
-TEST(HolidayLines, AReadErrorComesThrough)
+TEST_F(HolidayLines, AReadErrorComesThrough)
 {
     TFailingStreamBuf Source("01/01\r\n09/08\r\n", 9);
     TTextFile File(Source);

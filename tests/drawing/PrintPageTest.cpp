@@ -207,8 +207,7 @@ const TFitCase FitCases[] = {
     {"A5LandscapeA4Type", "A4", 4760, 3296, 0, AdviceA6Portrait}, // 3296 / 166 = 19, (23 + 33) 83 = 4648 > 3296
     {"A6PortraitA4Type", "A4", 2280, 3296, 0, AdviceA6},          // (2280 - 4200) / 2 = -960 < 0
     {"A6LandscapeA4Type", "A4", 3296, 2280, 0, AdviceA6Portrait}, // -452 < 0, and (17 + 33) 83 = 4150 > 2280
-    {"LetterPortraitA4Type", "A4", 4900, 6400, 42,
-     nullptr}, // 350 + 4350 = 4700; 6400 / 166 = 38, (42 + 33) 83 = 6225
+    {"LetterPortraitA4Type", "A4", 4900, 6400, 42, nullptr}, // 350 + 4350 = 4700; 6400 / 166 = 38, (42 + 33) 83 = 6225
     {"LetterLandscapeA4Type", "A4", 6400, 4900, 0, AdviceA6Portrait}, // 4900 / 166 = 29, (33 + 33) 83 = 5478 > 4900
     // "A6" type.
     {"A4PortraitA6Type", "A6", 4760, 6815, 85, nullptr},        // 6815 / 84 = 81, (85 + 33) 42 = 4956

@@ -1,7 +1,7 @@
 #include "tools/holidays/IcsDates.h"
 
-#include "tools/holidays/ToolErrors.h"
 #include "tests/support/CalendarTest.h"
+#include "tools/holidays/ToolErrors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
