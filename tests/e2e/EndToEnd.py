@@ -24,6 +24,26 @@ EXIT_BUTTON = (584 + 53 // 2, 388 + 25 // 2)
 CHAR_WIDTH, LINE_HEIGHT, ORIGIN = 7, 11, 26
 
 
+def skipped(tools, others=()):
+    """Whether an end-to-end test cannot run here; when so, prints "SKIP: <reason>". The reasons, in
+    this order: no X server in DISPLAY, the first of others that is a reason (not None), the first of
+    tools that is not installed."""
+    reasons = ["no DISPLAY (run through scripts/with-services.sh)" if not os.environ.get("DISPLAY") else None]
+    reasons += list(others)
+    reasons += [tool + " is not installed" for tool in tools if not shutil.which(tool)]
+    reason = next((r for r in reasons if r), None)
+    if reason:
+        print("SKIP: " + reason)
+    return reason is not None
+
+
+def artifacts_folder():
+    """Where screenshots go: $CALENDAR_ARTIFACTS, else the current folder; made if missing."""
+    artifacts = os.environ.get("CALENDAR_ARTIFACTS") or os.getcwd()
+    os.makedirs(artifacts, exist_ok=True)
+    return artifacts
+
+
 def run(*args):
     return subprocess.run(args, check=True, capture_output=True, text=True).stdout
 
@@ -99,16 +119,10 @@ def main():
         print(__doc__)
         return 2
     program = os.path.abspath(sys.argv[1])
-    if not os.environ.get("DISPLAY"):
-        print("SKIP: no DISPLAY (run through scripts/with-services.sh)")
+    if skipped(("xdotool", "import", "convert")):
         return SKIP
-    for tool in ("xdotool", "import", "convert"):
-        if not shutil.which(tool):
-            print("SKIP: " + tool + " is not installed")
-            return SKIP
 
-    artifacts = os.environ.get("CALENDAR_ARTIFACTS") or os.getcwd()
-    os.makedirs(artifacts, exist_ok=True)
+    artifacts = artifacts_folder()
     this_year = datetime.date.today().year
     other_year = this_year + 7
     work = tempfile.mkdtemp(prefix="calendar-e2e.")

@@ -15,8 +15,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from EndToEnd import (EXIT_BUTTON, SKIP, Shot, maroon_in_cell, run, visible_window,  # noqa: E402
-                      wait_for, window_origin)
+from EndToEnd import (EXIT_BUTTON, SKIP, Shot, artifacts_folder, maroon_in_cell, run,  # noqa: E402
+                      skipped, visible_window, wait_for, window_origin)
 
 
 def calendar_text(year):
@@ -40,16 +40,10 @@ def main():
         print(__doc__)
         return 2
     program, command = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if not os.environ.get("DISPLAY"):
-        print("SKIP: no DISPLAY (run through scripts/with-services.sh)")
+    if skipped(("xdotool", "import", "convert")):
         return SKIP
-    for tool in ("xdotool", "import", "convert"):
-        if not shutil.which(tool):
-            print("SKIP: " + tool + " is not installed")
-            return SKIP
 
-    artifacts = os.environ.get("CALENDAR_ARTIFACTS") or os.getcwd()
-    os.makedirs(artifacts, exist_ok=True)
+    artifacts = artifacts_folder()
     year = datetime.date.today().year
     expected = {(3, 17), (6, 5), (11, 11), (12, 24), (12, 25), (12, 26)}
     work = tempfile.mkdtemp(prefix="calendar-holidays.")

@@ -25,7 +25,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from EndToEnd import SKIP, Shot, run, visible_window, wait_for, window_origin  # noqa: E402
+from EndToEnd import (SKIP, Shot, artifacts_folder, run, skipped, visible_window, wait_for,  # noqa: E402
+                      window_origin)
 
 # Main window client pixels: the buttons' centres and a point inside the picture.
 PICTURE_BUTTON = (80 + 65 // 2, 388 + 25 // 2)
@@ -139,22 +140,12 @@ def main():
         print(__doc__)
         return 2
     program_path = os.path.abspath(sys.argv[1])
-    if not os.environ.get("DISPLAY"):
-        print("skipped: no DISPLAY (run through scripts/with-services.sh)")
+    no_queue = None if os.environ.get("CUPS_SERVER") else \
+        "CUPS_SERVER is not set (run through scripts/with-services.sh): Print needs a queue"
+    if skipped(("xdotool", "xprop", "import", "convert"), (os.environ.get("CALENDAR_MISSING_SPOOLER"), no_queue)):
         return SKIP
-    if os.environ.get("CALENDAR_MISSING_SPOOLER"):
-        print("skipped: " + os.environ["CALENDAR_MISSING_SPOOLER"])
-        return SKIP
-    if not os.environ.get("CUPS_SERVER"):
-        print("skipped: CUPS_SERVER is not set (run through scripts/with-services.sh): Print needs a queue")
-        return SKIP
-    for tool in ("xdotool", "xprop", "import", "convert"):
-        if not shutil.which(tool):
-            print("skipped: " + tool + " is not installed")
-            return SKIP
 
-    artifacts = os.environ.get("CALENDAR_ARTIFACTS") or os.getcwd()
-    os.makedirs(artifacts, exist_ok=True)
+    artifacts = artifacts_folder()
     year = datetime.date.today().year
     scratch = tempfile.mkdtemp(prefix="calendar-nosettings.")
     home = os.path.join(scratch, "home")

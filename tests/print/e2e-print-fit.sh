@@ -9,16 +9,9 @@
 set -euo pipefail
 
 Program=$(realpath "$1")
-Skip() { echo "SKIP: $*"; exit 77; }
-Fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
-[[ -z "${CALENDAR_MISSING_SPOOLER:-}" ]] || Skip "$CALENDAR_MISSING_SPOOLER"
-[[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-for Tool in xdotool import convert pdfinfo pdftotext lpstat; do
-    command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
-done
+source "$Here/e2e-support.sh"
+NeedDisplayQueueAndTools xdotool import convert pdfinfo pdftotext lpstat
 
 # The buttons, in the main window's client pixels.
 PrintX=$((516 + 57 / 2)) PrintY=$((388 + 25 / 2))
@@ -47,23 +40,11 @@ Year=$(date +%Y)
 printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
 convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
 
-Jobs() { lpstat -W all -o | awk '{print $1}' | sort; }
 JobsBefore=$(Jobs)
 
 (cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
 Pid=$!
 
-WaitFor()
-{
-    local What=$1 Seconds=$2
-    shift 2
-    local Deadline=$((SECONDS + Seconds))
-    until "$@"; do
-        kill -0 "$Pid" 2>/dev/null || Fail "the program ended; it wrote: $(cat "$Work/program.log")"
-        ((SECONDS < Deadline)) || Fail "timed out waiting for $What; the program wrote: $(cat "$Work/program.log")"
-        sleep 0.1
-    done
-}
 Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 Shown() { Window=$(Visible "$1") && [[ -n "$Window" ]]; }
 Closed() { [[ -z "$(Visible "$1")" ]]; }
@@ -104,15 +85,7 @@ xdotool windowfocus --sync "$Window" key Return
 WaitFor "the notice window to close" 10 Closed "Internal Font setting"
 PrintConfirmed
 
-NewJob() { Job=$(comm -13 <(echo "$JobsBefore") <(Jobs) | head -n1) && [[ -n "$Job" ]]; }
-WaitFor "a job on the queue" 20 NewJob
-Id=${Job##*-}
-Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
-WaitFor "job $Job to complete" 30 Completed
-# The private queue's backend has written the job, whole, into the folder its device URI names.
-Out=$(lpstat -v "${Job%-*}" | sed -n 's/^device for [^:]*: capture:\(\/\/\)\?//p')
-Pdf="$Out/job-$Id"
-[[ -n "$Out" && -f "$Pdf" ]] || Fail "job $Job completed, but no file $Pdf"
+WaitForCapturedPage "$JobsBefore"
 NoErrorBox || Fail "an error box came up for the page that fits"
 
 Pages=$(pdfinfo "$Pdf" | awk '/^Pages:/ {print $2}')

@@ -8,15 +8,8 @@ set -euo pipefail
 
 Program=$(realpath "$1")
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-Skip() { echo "SKIP: $*"; exit 77; }
-Fail() { echo "FAIL: $*" >&2; exit 1; }
-
-[[ -n "${DISPLAY:-}" ]] || Skip "DISPLAY is not set: run through scripts/with-services.sh"
-[[ -z "${CALENDAR_MISSING_SPOOLER:-}" ]] || Skip "$CALENDAR_MISSING_SPOOLER"
-[[ -n "${CUPS_SERVER:-}" ]] || Skip "CUPS_SERVER is not set: run through scripts/with-services.sh"
-for Tool in xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat; do
-    command -v "$Tool" >/dev/null || Skip "$Tool is not installed"
-done
+source "$Here/e2e-support.sh"
+NeedDisplayQueueAndTools xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat
 
 # The Print button, in the main window's client pixels.
 PrintX=$((516 + (573 - 516) / 2))
@@ -40,21 +33,11 @@ Year=$(date +%Y)
 printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
 convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
 
-JobsBefore=$(lpstat -W all -o | awk '{print $1}' | sort)
+JobsBefore=$(Jobs)
 
 (cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
 Pid=$!
 
-WaitFor()
-{
-    local What=$1 Seconds=$2
-    shift 2
-    local Deadline=$((SECONDS + Seconds))
-    until "$@"; do
-        ((SECONDS < Deadline)) || Fail "timed out waiting for $What; the program wrote: $(cat "$Work/program.log")"
-        sleep 0.1
-    done
-}
 MainWindow() { Main=$(xdotool search --onlyvisible --pid "$Pid" 2>/dev/null | head -n1) && [[ -n "$Main" ]]; }
 WaitFor "the main window" 20 MainWindow || true
 [[ -n "${Main:-}" ]] || Fail "no main window; the program wrote: $(cat "$Work/program.log")"
@@ -67,19 +50,7 @@ WaitFor "the printer set-up dialog" 20 SetupDialog
 sleep 0.3
 xdotool windowfocus --sync "$Dialog" key Return
 
-NewJob()
-{
-    Job=$(comm -13 <(echo "$JobsBefore") <(lpstat -W all -o | awk '{print $1}' | sort) | head -n1)
-    [[ -n "$Job" ]]
-}
-WaitFor "a job on the queue" 20 NewJob
-Id=${Job##*-}
-Completed() { lpstat -W completed -o | awk '{print $1}' | grep -qx "$Job"; }
-WaitFor "job $Job to complete" 30 Completed
-# The private queue's backend has written the job, whole, into the folder its device URI names.
-Out=$(lpstat -v "${Job%-*}" | sed -n 's/^device for [^:]*: capture:\(\/\/\)\?//p')
-Pdf="$Out/job-$Id"
-[[ -n "$Out" && -f "$Pdf" ]] || Fail "job $Job completed, but no file $Pdf"
+WaitForCapturedPage "$JobsBefore"
 
 kill -0 "$Pid" 2>/dev/null || Fail "the program ended while printing; its output: $(cat "$Work/program.log")"
 
