@@ -44,6 +44,23 @@ def artifacts_folder():
     return artifacts
 
 
+def start_program(program, folder):
+    """Starts the program in folder on the X server (not on the offscreen platform the tests use)."""
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    return subprocess.Popen([program], cwd=folder, env=env)
+
+
+def wait_for_main_window(process):
+    """The program's main window once it is shown; fails at once if the program ends first."""
+    def main_window():
+        if process.poll() is not None:
+            raise AssertionError("the program ended at start-up with status %d" % process.returncode)
+        return visible_window("Calendar")
+
+    return wait_for(main_window, 20, "the main window")
+
+
 def run(*args):
     return subprocess.run(args, check=True, capture_output=True, text=True).stdout
 
@@ -131,16 +148,9 @@ def main():
     with open(os.path.join(work, "hols%d.txt" % other_year), "w") as f:
         f.write("14/02\n10/07\n")
 
-    env = dict(os.environ)
-    env.pop("QT_QPA_PLATFORM", None)
-    calendar = subprocess.Popen([program], cwd=work, env=env)
+    calendar = start_program(program, work)
     try:
-        def main_window():
-            if calendar.poll() is not None:
-                raise AssertionError("the program ended at start-up with status %d" % calendar.returncode)
-            return visible_window("Calendar")
-
-        window = wait_for(main_window, 20, "the main window")
+        window = wait_for_main_window(calendar)
         origin = window_origin(window)
         print("main window at %d,%d, %d x %d" % origin)
         assert origin[2:] == (648, 770), "the main window is not 648 x 770"

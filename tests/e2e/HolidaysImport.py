@@ -15,8 +15,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from EndToEnd import (EXIT_BUTTON, SKIP, Shot, artifacts_folder, maroon_in_cell, run,  # noqa: E402
-                      skipped, visible_window, wait_for, window_origin)
+from EndToEnd import (EXIT_BUTTON, SKIP, Shot, artifacts_folder, maroon_in_cell, run, skipped,  # noqa: E402
+                      start_program, wait_for, wait_for_main_window, window_origin)
 
 
 def calendar_text(year):
@@ -57,16 +57,8 @@ def main():
         want = "".join("%02d/%02d\r\n" % (day, month) for month, day in sorted(expected)).encode()
         assert written == want, "hols%d.txt holds %r" % (year, written)
 
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)
-        calendar = subprocess.Popen([program], cwd=work, env=env)
-
-        def main_window():
-            if calendar.poll() is not None:
-                raise AssertionError("the program ended at start-up with status %d" % calendar.returncode)
-            return visible_window("Calendar")
-
-        window = wait_for(main_window, 20, "the main window")
+        calendar = start_program(program, work)
+        window = wait_for_main_window(calendar)
         origin = window_origin(window)
         shot = wait_for(lambda: (lambda s: s if maroon_in_cell(s, origin, year, 12, 25) else None)(
             Shot(os.path.join(artifacts, "e2e-holidays-import.png"))), 10, "the first calendar")

@@ -18,13 +18,9 @@ PrintX=$((516 + 57 / 2)) PrintY=$((388 + 25 / 2))
 A6X=$((448 + 55 / 2)) A6Y=$((388 + 25 / 2))
 
 Work=$(mktemp -d)
-Pid=""
 Finish()
 {
-    if [[ -n "$Pid" ]]; then
-        kill "$Pid" 2>/dev/null || true
-        wait "$Pid" 2>/dev/null || true
-    fi
+    StopProgram
     "$Here/private-cupsd.sh" stop "$Work/cups" >/dev/null 2>&1 || true
     rm -rf "$Work"
 }
@@ -36,14 +32,7 @@ export CUPS_SERVER
     Fail "could not add the A5 queue"
 /usr/sbin/lpadmin -d CalendarA5 || Fail "could not make the A5 queue the default"
 
-Year=$(date +%Y)
-printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
-convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
-
-JobsBefore=$(Jobs)
-
-(cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
-Pid=$!
+StartProgram
 
 Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 Shown() { Window=$(Visible "$1") && [[ -n "$Window" ]]; }

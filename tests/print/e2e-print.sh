@@ -16,27 +16,14 @@ PrintX=$((516 + (573 - 516) / 2))
 PrintY=$((388 + (413 - 388) / 2))
 
 Work=$(mktemp -d)
-Pid=""
 Finish()
 {
-    if [[ -n "$Pid" ]]; then
-        kill "$Pid" 2>/dev/null || true
-        wait "$Pid" 2>/dev/null || true
-    fi
+    StopProgram
     rm -rf "$Work"
 }
 trap Finish EXIT
 
-# The folder the program starts in: this year's holidays, so that no file dialog opens, and the
-# picture file the Print command checks (the page shows the window's picture, not this one).
-Year=$(date +%Y)
-printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
-convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
-
-JobsBefore=$(Jobs)
-
-(cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
-Pid=$!
+StartProgram
 
 MainWindow() { Main=$(xdotool search --onlyvisible --pid "$Pid" 2>/dev/null | head -n1) && [[ -n "$Main" ]]; }
 WaitFor "the main window" 20 MainWindow || true

@@ -1,5 +1,6 @@
-# What the end-to-end print scripts share; each sources it first. WaitFor reads Pid (the program's
-# process) and Work (the folder whose program.log holds what the program wrote).
+# What the end-to-end print scripts share; each sources it first. The scripts set Program (the program
+# to run) and Work (a folder of their own); StartProgram sets Year, JobsBefore and Pid, which the waits
+# read.
 
 Skip() { echo "SKIP: $*"; exit 77; }
 Fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -47,4 +48,27 @@ WaitForCapturedPage()
     Out=$(lpstat -v "${Job%-*}" | sed -n 's/^device for [^:]*: capture:\(\/\/\)\?//p')
     Pdf="$Out/job-${Job##*-}"
     [[ -n "$Out" && -f "$Pdf" ]] || Fail "job $Job completed, but no file $Pdf"
+}
+
+# Starts the program in Work, which first gets this year's holidays, so that no file dialog opens, and
+# the picture file the Print command checks (the page shows the window's picture, not this one). Sets
+# Year, JobsBefore (the jobs before the start) and Pid; what the program writes goes to
+# Work/program.log.
+StartProgram()
+{
+    Year=$(date +%Y)
+    printf '01/01\n25/12\n' >"$Work/hols$Year.txt"
+    convert -size 160x100 'xc:rgb(0,160,0)' "BMP3:$Work/kitten.bmp"
+    JobsBefore=$(Jobs)
+    (cd "$Work" && exec "$Program") >"$Work/program.log" 2>&1 &
+    Pid=$!
+}
+
+# Ends the program if StartProgram started it and it still runs; for the scripts' exit traps.
+StopProgram()
+{
+    if [[ -n "${Pid:-}" ]]; then
+        kill "$Pid" 2>/dev/null || true
+        wait "$Pid" 2>/dev/null || true
+    fi
 }
