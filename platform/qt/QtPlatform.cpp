@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtBitmapReader.h"
@@ -69,7 +70,7 @@ std::unique_ptr<TPrinterSetupDialog> TQtPlatform::MakePrinterSetupDialog(TPrinte
 
 std::unique_ptr<TPrinter> TQtPlatform::MakePrinter()
 {
-    return Printing().MakePrinter();
+    return Printing().MakePrinter(ShowErrorBox);
 }
 
 std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)

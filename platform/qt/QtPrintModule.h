@@ -17,11 +17,12 @@ class TPrinterSetupDialog;
 struct TPrintSupport
 {
     int Version;
-    std::unique_ptr<TPrinter> (*MakePrinter)();
+    // ReportFailure: how a hand-over that fails after EndDoc returned is reported (QtPrinter.h).
+    std::unique_ptr<TPrinter> (*MakePrinter)(void (*ReportFailure)(const std::string& Message));
     std::unique_ptr<TPrinterSetupDialog> (*MakeSetupDialog)(TPrinter& Printer, QWidget* Parent);
 };
 
-inline constexpr int PrintSupportVersion = 2;
+inline constexpr int PrintSupportVersion = 3;
 
 // The module's one entry point, looked up by this name.
 inline constexpr const char* PrintSupportEntryName = "CalendarPrintSupport";

@@ -6,9 +6,9 @@
 
 namespace {
 
-std::unique_ptr<TPrinter> MakePrinter()
+std::unique_ptr<TPrinter> MakePrinter(TPrintFailureReport ReportFailure)
 {
-    return MakeQtPrinter();
+    return MakeQtPrinter(ReportFailure);
 }
 
 std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TPrinter& Printer, QWidget* Parent)

@@ -1,7 +1,6 @@
 #include "platform/qt/QtPrinter.h"
 
 #include "platform/Errors.h"
-#include "platform/Messages.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtJobSubmission.h"
 
@@ -89,7 +88,11 @@ void TakeQueuePaper(QPrinter& Device)
 class TQtPrinter : public TPrinter
 {
 public:
-    TQtPrinter() : Device(std::make_unique<QPrinter>(QPrinter::HighResolution)) { TakeQueuePaper(*Device); }
+    explicit TQtPrinter(TPrintFailureReport Report)
+        : ReportFailure(Report), Device(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    {
+        TakeQueuePaper(*Device);
+    }
     ~TQtPrinter() override
     {
         // The threads go first: they report to Receiver, which must outlive them.
@@ -210,9 +213,10 @@ private:
     {
         Handing = false;
         if (!Error.empty())
-            ShowErrorBox(Error);
+            ReportFailure(Error);
     }
 
+    TPrintFailureReport ReportFailure;
     std::unique_ptr<QPrinter> Device;
     std::unique_ptr<QPrinter> Pending;
     TQtPrinterCanvas Page;
@@ -234,9 +238,10 @@ TQtPrinter& Cast(TPrinter& Printer)
 
 } // namespace
 
-std::unique_ptr<TPrinter> MakeQtPrinter()
+std::unique_ptr<TPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure)
 {
-    return std::make_unique<TQtPrinter>();
+    assert(ReportFailure);
+    return std::make_unique<TQtPrinter>(ReportFailure);
 }
 
 QPrinter* QtPrinterOf(TPrinter& Printer)

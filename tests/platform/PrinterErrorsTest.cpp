@@ -1,11 +1,16 @@
 #include "platform/Errors.h"
+#include "tests/support/CalendarTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+class PrinterErrorsTest : public TCalendarTest
+{
+};
+
 // The hand-over failures name the printer, and the print server only when it is not the local one.
-TEST(PrinterErrorsTest, NameThePrinterAndARemoteServer)
+TEST_F(PrinterErrorsTest, NameThePrinterAndARemoteServer)
 {
     const struct
     {

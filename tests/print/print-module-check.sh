@@ -26,15 +26,18 @@ done
 # a second copy of the program's code in the module, with state of its own; so would a GNU unique one
 # (u: an inline variable, or a static inside inline code, included from the program's headers).
 Defined() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRu]$/ { print $3 }' | sort -u; }
-Both=$(comm -12 <(Defined "$Program") <(Defined "$Module") | grep -v -x -e _edata -e _end -e __bss_start || true)
+# The standard library's own tables (std::, __gnu_cxx::, unique copies from its inline code) belong to
+# no part of the program and are left aside.
+Both=$(comm -12 <(Defined "$Program") <(Defined "$Module") | grep -v -x -e _edata -e _end -e __bss_start |
+    c++filt | grep -v -E '^(guard variable for )?(std|__gnu_cxx)::' || true)
 if [[ -n "$Both" ]]; then
     echo "FAIL: defined in both the program and the module:"
-    c++filt <<<"$Both" | head -20
+    head -20 <<<"$Both"
     Fail=1
 fi
 # The module is handed the printer it sets up: it reaches for none of the program's state.
 Undefined=$(nm -D --undefined-only "$Module" | c++filt)
-if Reached=$(grep -E ' (Platform|Printer|PrinterIfMade)\(\)$' <<<"$Undefined"); then
+if Reached=$(grep -E ' ((Platform|Printer|PrinterIfMade)\(\)|ShowErrorBox\(|ShowNotice\()' <<<"$Undefined"); then
     echo "FAIL: $Module takes the program's state:"
     echo "$Reached"
     Fail=1

@@ -63,7 +63,7 @@ private:
         UseCupsServer(Server->Socket);
         State = std::make_unique<TWindowsState>();
         State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Platform.PrinterMaker = MakeQtPrinter;
+        State->Platform.PrinterMaker = [] { return MakeQtPrinter(ShowErrorBox); };
         for (int I = 0; I < Answers; ++I)
             State->SetupDialog->Answer(true);
         State->Start();

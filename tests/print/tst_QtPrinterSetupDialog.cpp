@@ -1,7 +1,6 @@
 // The printer set-up dialog over Qt's print dialog, answered by a call queued before it shows.
 
 #include "drawing/PrintPage.h"
-#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
