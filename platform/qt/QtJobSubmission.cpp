@@ -250,8 +250,8 @@ struct TQtJobSubmission::TState
         for (auto& [OptionName, Value] : Job.Options)
             Options.push_back({OptionName.data(), Value.data()});
 
-        if (SubmissionStepHook)
-            SubmissionStepHook("create");
+        if (Job.StepHook)
+            Job.StepHook("create");
         Silence.Mark();
         CreateSent = true;
         CreateSentAt = std::time(nullptr);
@@ -269,8 +269,8 @@ struct TQtJobSubmission::TState
         std::ifstream File(Job.File, std::ios::binary);
         if (!File)
             return TPrinterError::FromSystem("The page could not be finished").what();
-        if (SubmissionStepHook)
-            SubmissionStepHook("document");
+        if (Job.StepHook)
+            Job.StepHook("document");
         Silence.Mark();
         // As Qt's engine did: the document named after its file, its type told by the server.
         const std::size_t Slash = Job.File.rfind('/');

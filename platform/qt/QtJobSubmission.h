@@ -19,6 +19,11 @@ class QObject;
 struct TQtDestinationCache;
 std::shared_ptr<TQtDestinationCache> MakeDestinationCache();
 
+// For tests: runs on the submitting thread before each step of a hand-over, with the step's name:
+// "create" (the request that makes the job is about to go) and "document" (the job exists, its file is
+// about to go). Each job carries its own copy, so a test that changes it never races a running job.
+using TSubmissionStepHook = std::function<void(const std::string& Step)>;
+
 // Everything the thread needs, taken on the window's thread when the page is finished (libcups keeps
 // its server setting per thread, so the server is read there, not on the submitting thread).
 struct TQtJob
@@ -31,6 +36,7 @@ struct TQtJob
     std::vector<std::pair<std::string, std::string>> Options;
     std::string File;                           // the finished PDF; removed once the spooler has it or the job failed
     std::shared_ptr<TQtDestinationCache> Cache; // may be empty
+    TSubmissionStepHook StepHook;               // empty in the program
 };
 
 // The longest the spooler may stay silent while a job is handed to it, and while the set-up dialog
@@ -38,11 +44,6 @@ struct TQtJob
 // network printer waking from sleep takes some 10 to 20 s, and libcups itself waits 30 s for a
 // connection; past that the user is better told than kept waiting. Tests shorten it in-process.
 inline std::chrono::milliseconds SpoolerAnswerBound{30000};
-
-// For tests: runs on the submitting thread before each step of a hand-over, with the step's name:
-// "create" (the request that makes the job is about to go) and "document" (the job exists, its file is
-// about to go). Empty in the program.
-inline std::function<void(const std::string& Step)> SubmissionStepHook;
 
 // The name of the print server as messages show it: empty for the local one (a local socket or this
 // machine), else Server as given.

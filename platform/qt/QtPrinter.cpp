@@ -101,6 +101,8 @@ public:
             Abort();
     }
 
+    void SetStepHook(TSubmissionStepHook Hook) { StepHook = std::move(Hook); }
+
     int PageWidth() override { return Device->width(); }
     int PageHeight() override { return Device->height(); }
 
@@ -145,6 +147,7 @@ public:
         }
         TQtJob Job = JobFor(*Device, PageFile);
         Job.Cache = Destinations;
+        Job.StepHook = StepHook;
         PageFile.clear();
         AdoptPending();
         std::erase_if(Submissions, [](const auto& Done) { return Done->Finished(); });
@@ -225,6 +228,7 @@ private:
     QObject Receiver;
     bool Handing = false;
     std::shared_ptr<TQtDestinationCache> Destinations = MakeDestinationCache();
+    TSubmissionStepHook StepHook; // for tests, copied into each job
     // The one under way, if any, and those that still cancel what a failure left on a server.
     std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;
 };
@@ -258,4 +262,9 @@ void SelectQtPrinter(TPrinter& Printer)
 void AdoptQtPrinter(TPrinter& Printer, std::unique_ptr<QPrinter> Chosen)
 {
     Cast(Printer).Adopt(std::move(Chosen));
+}
+
+void SetQtSubmissionStepHook(TPrinter& Printer, TSubmissionStepHook Hook)
+{
+    Cast(Printer).SetStepHook(std::move(Hook));
 }

@@ -5,6 +5,7 @@
 // spooler holds the whole file; a failed hand-over is shown in the error box, naming the printer.
 
 #include "platform/Printer.h"
+#include "platform/qt/QtJobSubmission.h"
 
 #include <memory>
 #include <string>
@@ -30,3 +31,7 @@ void SelectQtPrinter(TPrinter& Printer);
 // Makes Chosen (a QPrinter in high resolution, as the set-up dialog returns it) the printer object's
 // for the next job and all later ones. While a job is open the change waits for its end.
 void AdoptQtPrinter(TPrinter& Printer, std::unique_ptr<QPrinter> Chosen);
+
+// For tests: the hook each later job of Printer (one made by MakeQtPrinter) runs before each step of its
+// hand-over (TSubmissionStepHook); empty to run none. A job already under way keeps the hook it started with.
+void SetQtSubmissionStepHook(TPrinter& Printer, TSubmissionStepHook Hook);

@@ -104,7 +104,8 @@ private:
 
     void TearDown() override
     {
-        SubmissionStepHook = nullptr;
+        if (TPrinter* Made = PrinterIfMade())
+            SetQtSubmissionStepHook(*Made, nullptr);
         if (ServerPid > 0)
             ::kill(static_cast<pid_t>(ServerPid), SIGCONT);
         State.reset();
@@ -131,12 +132,12 @@ private slots:
         StartProgram(2);
         std::atomic<bool> Stopped{false};
         if (!Step.isEmpty()) {
-            SubmissionStepHook = [&, Pid = ServerPid](const std::string& Now) {
+            SetQtSubmissionStepHook(Printer(), [&, Pid = ServerPid](const std::string& Now) {
                 if (QString::fromStdString(Now) == Step) {
                     ::kill(static_cast<pid_t>(Pid), SIGSTOP);
                     Stopped = true;
                 }
-            };
+            });
         }
 
         QElapsedTimer Clock;
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(!Printer().Printing());
 
         // Once the server answers again, nothing of the job is left on it, and the next Print lands.
-        SubmissionStepHook = nullptr;
+        SetQtSubmissionStepHook(Printer(), nullptr);
         Signal(SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(QueueIdle("CalendarPDF"), 15000);
         // The server may read the abandoned request late; the sweep after it must catch that too.
@@ -183,13 +184,13 @@ private slots:
     void serverKilledDuringTheJobIsNamed()
     {
         StartProgram(1);
-        SubmissionStepHook = [Pid = ServerPid](const std::string& Now) {
+        SetQtSubmissionStepHook(Printer(), [Pid = ServerPid](const std::string& Now) {
             if (Now == "document") {
                 ::kill(static_cast<pid_t>(Pid), SIGKILL);
                 for (int I = 0; I < 100 && ::kill(static_cast<pid_t>(Pid), 0) == 0; ++I)
                     std::this_thread::sleep_for(20ms);
             }
-        };
+        });
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!Printer().Printing(), 20000);
         QCOMPARE(State->Errors,
@@ -203,10 +204,10 @@ private slots:
         const QList<int> Before = JobIds();
         // The server stops while the file goes, so the hand-over lasts until it is let go on.
         std::atomic<bool> Stopped{false};
-        SubmissionStepHook = [&, Pid = ServerPid](const std::string& Now) {
+        SetQtSubmissionStepHook(Printer(), [&, Pid = ServerPid](const std::string& Now) {
             if (Now == "document" && !Stopped.exchange(true))
                 ::kill(static_cast<pid_t>(Pid), SIGSTOP);
-        };
+        });
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Stopped.load(), 10000);
         QVERIFY(Printer().Printing());
@@ -228,12 +229,12 @@ private slots:
         StartProgram(1);
         const QList<int> Before = JobIds();
         std::atomic<bool> Going{false};
-        SubmissionStepHook = [&](const std::string& Now) {
+        SetQtSubmissionStepHook(Printer(), [&](const std::string& Now) {
             if (Now == "document") {
                 Going = true;
                 std::this_thread::sleep_for(1500ms);
             }
-        };
+        });
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Going.load(), 10000);
         QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
@@ -250,10 +251,10 @@ private slots:
     void exitWithAStoppedServerEnds()
     {
         StartProgram(1);
-        SubmissionStepHook = [Pid = ServerPid](const std::string& Now) {
+        SetQtSubmissionStepHook(Printer(), [Pid = ServerPid](const std::string& Now) {
             if (Now == "document")
                 ::kill(static_cast<pid_t>(Pid), SIGSTOP);
-        };
+        });
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
         QElapsedTimer Clock;
