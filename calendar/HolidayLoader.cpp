@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* HolidayFilter = "Text Files (hols*.txt)|HOLS*.TXT";
 
-// A holiday file holds at most HolidayCapacity lines of five characters and their breaks; a file past
-// this size is no holiday file, and reading it (a single line of a gigabyte takes seconds) would hold
-// up the window for nothing.
-constexpr std::uint64_t MaxHolidayFileSize = 1024 * 1024;
-
 std::string TooManyHolidaysNotice(const std::string& Path)
 {
     return "Only the first " + IntToStr(HolidayCapacity) + " holidays of " + Path + " are used.";

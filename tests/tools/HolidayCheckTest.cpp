@@ -236,11 +236,14 @@ TEST_F(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
     const struct
     {
         std::string Path;
-        const char* Message;
+        std::string Message;
     } Cases[] = {
         {Dir.File("hols2025.txt"), "File not found"},
         {Dir.File("missing/hols2025.txt"), "Path not found"},
         {Dir.Path().string(), "Is a folder, not a file"},
+        // One byte over a mebibyte: the calendar would not read it either.
+        {Dir.Write("hols2026.txt", std::string(1024 * 1024, '\n') + "x"),
+         "'" + Dir.File("hols2026.txt") + "' is too large for a holiday file"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Path);

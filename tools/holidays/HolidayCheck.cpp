@@ -244,6 +244,9 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
     std::vector<TLine> Lines;
     try {
         TTextFile File(Path);
+        // The calendar refuses such a file unread, so the check does too.
+        if (const auto Size = File.Size(); Size && *Size > MaxHolidayFileSize)
+            throw TFileError::TooLargeForHolidays(Path);
         VisitHolidayLines(File, [&](int Number, const std::string& Text, THolidayLineRole Role) {
             Lines.push_back({Number, Text, Role});
             return true;
