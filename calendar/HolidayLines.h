@@ -7,7 +7,7 @@
 
 class TTextFile;
 
-// The part a line plays in the holiday list.
+// The role a line plays in the holiday list.
 enum class THolidayLineRole
 {
     Used,         // one of the first HolidayCapacity lines before any empty line: it becomes an entry
