@@ -1,24 +1,24 @@
 #include "tools/holidays/FromIcs.h"
 
-#include "calendar/HolidayList.h"
-#include "drawing/CalendarText.h"
-#include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "tools/holidays/IcsDates.h"
 #include "tools/holidays/ToolErrors.h"
+#include "tools/holidays/YearFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The whole of a file, with the calendar's wording of why it cannot be read.
+// The whole of a file, with the calendar's wording of why it cannot be read; a file over
+// MaxIcsFileSize is refused before a byte of it is read.
 std::string ReadWholeFile(const std::string& Path)
 {
     struct stat Info
@@ -30,6 +30,8 @@ std::string ReadWholeFile(const std::string& Path)
         throw TFileError::IsAFolder();
     if (!S_ISREG(Info.st_mode))
         throw TFileError::NotARegularFile();
+    if (static_cast<std::uint64_t>(Info.st_size) > MaxIcsFileSize)
+        throw THolidayToolError::TooLargeIcs(Path, static_cast<std::uint64_t>(Info.st_size), MaxIcsFileSize);
     const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (Fd < 0)
         throw TFileError::FromErrno(errno);
@@ -39,6 +41,11 @@ std::string ReadWholeFile(const std::string& Path)
         const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
         if (Got > 0) {
             Text.append(Buffer, static_cast<std::size_t>(Got));
+            // A file that grows while it is read.
+            if (Text.size() > MaxIcsFileSize) {
+                ::close(Fd);
+                throw THolidayToolError::TooLargeIcs(Path, Text.size(), MaxIcsFileSize);
+            }
         } else if (Got == 0) {
             break;
         } else if (errno != EINTR) {
@@ -50,82 +57,44 @@ std::string ReadWholeFile(const std::string& Path)
     return Text;
 }
 
-int YearOf(const std::string& Text)
+bool StartsWith(std::string_view Text, std::string_view Prefix)
 {
-    const std::int32_t Year = StrToInt(Text);
-    if (Year < 1 || Year > 65535)
-        throw TConvertError::NotAValidYear(Text);
-    return Year;
+    return Text.substr(0, Prefix.size()) == Prefix;
 }
 
-std::string Joined(const std::string& Folder, const std::string& Name)
+// What the file is when it is no text an iCalendar file can be: an iCalendar file is plain text.
+std::optional<std::string> NotText(const std::string& Text)
 {
-    return Folder.empty() || Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
-}
-
-// Writes Bytes to Target through a temporary file in the same folder, renamed into place; without
-// Force an existing Target is kept (and the rename refuses to replace one that appears meanwhile).
-void WriteWhole(const std::string& Folder, const std::string& Target, const std::string& Bytes, bool Force)
-{
-    std::string Temporary = Joined(Folder, ".hols-XXXXXX");
-    const int Fd = ::mkstemp(Temporary.data());
-    if (Fd < 0)
-        throw THolidayToolError::CannotWrite(Target, std::strerror(errno));
-    const auto Fail = [&](int Errno) {
-        ::close(Fd);
-        ::unlink(Temporary.c_str());
-        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
+    if (StartsWith(Text, "\xFF\xFE") || StartsWith(Text, "\xFE\xFF"))
+        return "UTF-16 text (it begins with a UTF-16 byte-order mark), in which every character takes two bytes";
+    struct TSignature
+    {
+        std::string_view Bytes;
+        const char* What;
     };
-    std::size_t Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t Put = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (Put < 0 && errno == EINTR)
-            continue;
-        if (Put <= 0)
-            Fail(Put < 0 ? errno : EIO);
-        Done += static_cast<std::size_t>(Put);
-    }
-    // Readable by everyone as a file the user made; mkstemp leaves it to the owner alone.
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    if (::fchmod(Fd, 0666 & ~Mask) != 0 || ::fsync(Fd) != 0)
-        Fail(errno);
-    if (::close(Fd) != 0) {
-        const int Errno = errno;
-        ::unlink(Temporary.c_str());
-        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
-    }
-    // A hard link fails when the name exists, so an existing file is never replaced without Force.
-    const int Moved = Force ? ::rename(Temporary.c_str(), Target.c_str()) : ::link(Temporary.c_str(), Target.c_str());
-    const int Errno = errno;
-    if (Moved != 0 && !Force && Errno != EEXIST && ::access(Target.c_str(), F_OK) != 0) {
-        // A file system without hard links: the name was free a moment ago.
-        if (::rename(Temporary.c_str(), Target.c_str()) == 0)
-            return;
-    }
-    ::unlink(Temporary.c_str());
-    if (Moved != 0) {
-        if (Errno == EEXIST)
-            throw THolidayToolError::AlreadyExists(Target);
-        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
-    }
+    static constexpr TSignature Signatures[] = {
+        {"\x89PNG", "a PNG picture"},
+        {"\xFF\xD8\xFF", "a JPEG picture"},
+        {"GIF8", "a GIF picture"},
+        {"%PDF-", "a PDF document"},
+        {"PK\x03\x04", "a ZIP archive or a word-processor document"},
+    };
+    for (const TSignature& Signature : Signatures)
+        if (StartsWith(Text, Signature.Bytes))
+            return Signature.What;
+    if (Text.find('\0') != std::string::npos)
+        return "a file with NUL bytes, as UTF-16 text without a byte-order mark or a word-processor document has";
+    return std::nullopt;
 }
 
 } // namespace
 
 int ImportIcs(const TFromIcsRequest& Request, std::ostream& Out, std::ostream& Err)
 {
+    std::optional<TIcsCalendar> Calendar;
+    std::vector<int> Years;
     try {
-        const int Year = YearOf(Request.YearText);
-        const std::string Target = Joined(Request.Folder, "hols" + IntToStr(Year) + ".txt");
-        struct stat Info
-        {
-        };
-        if (::stat(Request.Folder.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode))
-            throw THolidayToolError::CannotWrite(Target, TFileError::PathNotFound().what());
-        if (!Request.Force && ::lstat(Target.c_str(), &Info) == 0)
-            throw THolidayToolError::AlreadyExists(Target);
-
+        Years = YearsOf(Request.YearText);
         std::string Text;
         try {
             Text = ReadWholeFile(Request.IcsPath);
@@ -134,35 +103,30 @@ int ImportIcs(const TFromIcsRequest& Request, std::ostream& Out, std::ostream& E
             Err << "yearcalendar-holidays: " << Request.IcsPath << ": " << Error.what() << "\n";
             return 2;
         }
-        std::vector<std::string> Unfollowed;
-        const std::vector<TIcsDate> Dates =
-            IcsDatesInYear(Text, Request.IcsPath, Year, DefaultRepeatLimit, &Unfollowed);
-        for (const std::string& Summary : Unfollowed)
-            Err << "yearcalendar-holidays: the event \"" << Summary << "\" repeats hourly or more often; only its "
-                << "first time and its extra dates are taken\n";
-        if (Dates.empty())
-            throw THolidayToolError::NoDatesInYear(Request.IcsPath, Year);
-
-        std::string Bytes;
-        const std::size_t Kept = std::min(Dates.size(), static_cast<std::size_t>(HolidayCapacity));
-        for (std::size_t Index = 0; Index < Kept; ++Index)
-            Bytes += HolidayKey(Dates[Index].Day, Dates[Index].Month) + "\r\n";
-        WriteWhole(Request.Folder, Target, Bytes, Request.Force);
-
-        Out << "wrote " << Target << " with " << Kept << (Kept == 1 ? " date:" : " dates:") << "\n";
-        for (std::size_t Index = 0; Index < Kept; ++Index)
-            Out << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
-        if (Dates.size() > Kept) {
-            const std::size_t Left = Dates.size() - Kept;
-            Err << "yearcalendar-holidays: " << Dates.size() << " dates fall in " << Year << ", but the calendar "
-                << "reads only the first " << HolidayCapacity << "; " << Left << (Left == 1 ? " date" : " dates")
-                << " left out:\n";
-            for (std::size_t Index = Kept; Index < Dates.size(); ++Index)
-                Err << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
-        }
-        return 0;
+        if (const std::optional<std::string> What = NotText(Text))
+            throw THolidayToolError::NotICalendar(Request.IcsPath, *What);
+        Calendar.emplace(Text, Request.IcsPath);
     } catch (const TPlatformError& Error) {
         Err << "yearcalendar-holidays: " << Error.what() << "\n";
         return 2;
     }
+
+    for (const std::string& Note : Calendar->Notes())
+        Err << "yearcalendar-holidays: " << Request.IcsPath << ": " << Note << "\n";
+    for (const std::string& Summary : Calendar->Unfollowed())
+        Err << "yearcalendar-holidays: the event \"" << Summary << "\" repeats hourly or more often; only its "
+            << "first time and its extra dates are taken\n";
+
+    TYearFileRequest Writing;
+    Writing.Folder = Request.Folder;
+    Writing.Force = Request.Force;
+    return WriteYearFiles(
+        Years, Writing,
+        [&](int Year) {
+            std::vector<TIcsDate> Dates = Calendar->DatesInYear(Year);
+            if (Dates.empty())
+                throw THolidayToolError::NoDatesInYear(Request.IcsPath, Year);
+            return Dates;
+        },
+        Out, Err);
 }

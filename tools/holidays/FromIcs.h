@@ -1,20 +1,24 @@
 #pragma once
-// The import of an iCalendar file into a holiday file of one year.
+// The import of an iCalendar file into the holiday files of one year or of a range of years.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+
+// The largest iCalendar file read: a country's holidays take a few kilobytes, a whole personal calendar
+// a few megabytes; a larger file is refused before it is read.
+inline constexpr std::uint64_t MaxIcsFileSize = 64 * 1024 * 1024;
 
 struct TFromIcsRequest
 {
     std::string IcsPath;
-    std::string YearText;     // decimal, 1..65535
+    std::string YearText;     // decimal, 1..65535, or a range FIRST..LAST
     std::string Folder = "."; // where hols<Year>.txt goes
     bool Force = false;       // replace an existing hols<Year>.txt
 };
 
-// Writes Folder/hols<Year>.txt from the events of the iCalendar file that fall in Year: the first
-// HolidayCapacity dates in date order, one key DD/MM a line, CR LF after each. Lists what it wrote on
-// Out and the dates left over, with their count, on Err. The file is written whole under a temporary
-// name in Folder and renamed into place, so it is there complete or not at all.
-// Returns 0 on success; on any failure writes the message to Err, leaves no file behind and returns 2.
+// Writes Folder/hols<Year>.txt for each year asked for from the events of the iCalendar file that fall
+// in it, as WriteYearFiles writes them. What the file holds that cannot be read or followed is listed
+// on Err first. Returns 0 on success; on any failure writes the message to Err, leaves that year's file
+// unwritten and returns 2.
 int ImportIcs(const TFromIcsRequest& Request, std::ostream& Out, std::ostream& Err);

@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 
+#include <cstdint>
 #include <string>
 
 class THolidayToolError : public TPlatformError
@@ -11,6 +12,14 @@ public:
     using TPlatformError::TPlatformError;
     // "<Path> is no iCalendar file (it holds no BEGIN:VCALENDAR ... END:VCALENDAR)"
     static THolidayToolError NotICalendar(const std::string& Path);
+    // "<Path> is no iCalendar file: it is <What>; <Advice>"
+    static THolidayToolError NotICalendar(const std::string& Path, const std::string& What);
+    // "<Path>: too large for a calendar of holidays (<Size>; at most <Limit> are read)"
+    static THolidayToolError TooLargeIcs(const std::string& Path, std::uint64_t Size, std::uint64_t Limit);
+    // "from-ics reaches the years <First> to <Last> ...; <Year> is not among them"
+    static THolidayToolError YearOutOfReach(int Year, int First, int Last);
+    // "expanding the events of <Path> up to the end of <Year> takes more than <Budget> steps ..."
+    static THolidayToolError ExpansionTooLong(const std::string& Path, long Budget, int Year);
     // "no event of <Path> falls in <Year>; nothing written"
     static THolidayToolError NoDatesInYear(const std::string& Path, int Year);
     // "the event "<Summary>" repeats more than <Limit> times up to the end of <Year>"

@@ -1,0 +1,35 @@
+#pragma once
+// The holiday regions of a holiday library, as the command sees them: no library type crosses here.
+
+#include <string>
+#include <vector>
+
+struct THolidayRegion
+{
+    std::string Code;     // "de-by_de": the region, then the language of its names
+    std::string Country;  // "de" for a country's national region, "de-by" for one of its states
+    std::string Name;     // "Germany, Bavaria"
+    std::string Language; // "de"
+};
+
+struct TRegionHoliday
+{
+    int Month;
+    int Day;
+    std::string Name;
+    bool DayOff;                         // a day off work
+    std::vector<std::string> Categories; // "public", "religious", "cultural", "seasonal", ...
+};
+
+class THolidayRegions
+{
+public:
+    virtual ~THolidayRegions() = default;
+    // Every region the library knows, in any order.
+    virtual std::vector<THolidayRegion> Regions() const = 0;
+    // The years the library's rules reach.
+    virtual int FirstYear() const = 0;
+    virtual int LastYear() const = 0;
+    // The holidays of the region Code (one of Regions()) in Year: each day of each, in any order.
+    virtual std::vector<TRegionHoliday> Holidays(const std::string& Code, int Year) const = 0;
+};

@@ -1,0 +1,190 @@
+#include "tools/holidays/YearFile.h"
+
+#include "calendar/HolidayList.h"
+#include "drawing/CalendarText.h"
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+#include "tools/holidays/ToolErrors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int YearOf(const std::string& Text)
+{
+    const std::int32_t Year = StrToInt(Text);
+    if (Year < 1 || Year > 65535)
+        throw TConvertError::NotAValidYear(Text);
+    return Year;
+}
+
+std::string Joined(const std::string& Folder, const std::string& Name)
+{
+    return Folder.empty() || Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
+}
+
+// The output folder must be a folder; Target names the first file meant to go into it.
+void CheckFolder(const std::string& Folder, const std::string& Target)
+{
+    if (Folder.empty())
+        throw THolidayToolError::Usage("the output folder is empty; give a FOLDER (. for the current one)");
+    struct stat Info
+    {
+    };
+    if (::stat(Folder.c_str(), &Info) != 0) {
+        // The folder is the path of the file to write.
+        const TFileError Error = errno == ENOENT ? TFileError::PathNotFound() : TFileError::FromErrno(errno);
+        throw THolidayToolError::CannotWrite(Target, Error.what());
+    }
+    if (!S_ISDIR(Info.st_mode))
+        throw THolidayToolError::CannotWrite(Target, Folder + " is a file, not a folder; give a folder to --output");
+}
+
+// An existing Target is kept without Force; one that is no file (a folder) is in the way either way.
+void CheckTarget(const std::string& Target, bool Force)
+{
+    struct stat Info
+    {
+    };
+    if (::lstat(Target.c_str(), &Info) != 0)
+        return;
+    if (S_ISDIR(Info.st_mode))
+        throw THolidayToolError::CannotWrite(Target, "a folder has that name; rename or remove the folder");
+    if (!S_ISREG(Info.st_mode) && !S_ISLNK(Info.st_mode))
+        throw THolidayToolError::CannotWrite(Target, "something that is no file has that name; rename or remove it");
+    if (!Force)
+        throw THolidayToolError::AlreadyExists(Target);
+}
+
+// Writes Bytes to Target through a temporary file in the same folder, renamed into place; without
+// Force an existing Target is kept (and the rename refuses to replace one that appears meanwhile).
+void WriteWhole(const std::string& Folder, const std::string& Target, const std::string& Bytes, bool Force)
+{
+    std::string Temporary = Joined(Folder, ".hols-XXXXXX");
+    const int Fd = ::mkstemp(Temporary.data());
+    if (Fd < 0)
+        throw THolidayToolError::CannotWrite(Target, std::strerror(errno));
+    const auto Fail = [&](int Errno) {
+        ::close(Fd);
+        ::unlink(Temporary.c_str());
+        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
+    };
+    std::size_t Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t Put = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        if (Put < 0 && errno == EINTR)
+            continue;
+        if (Put <= 0)
+            Fail(Put < 0 ? errno : EIO);
+        Done += static_cast<std::size_t>(Put);
+    }
+    // Readable by everyone as a file the user made; mkstemp leaves it to the owner alone.
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    if (::fchmod(Fd, 0666 & ~Mask) != 0 || ::fsync(Fd) != 0)
+        Fail(errno);
+    if (::close(Fd) != 0) {
+        const int Errno = errno;
+        ::unlink(Temporary.c_str());
+        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
+    }
+    // A hard link fails when the name exists, so an existing file is never replaced without Force.
+    const int Moved = Force ? ::rename(Temporary.c_str(), Target.c_str()) : ::link(Temporary.c_str(), Target.c_str());
+    const int Errno = errno;
+    if (Moved != 0 && !Force && Errno != EEXIST && ::access(Target.c_str(), F_OK) != 0) {
+        // A file system without hard links: the name was free a moment ago.
+        if (::rename(Temporary.c_str(), Target.c_str()) == 0)
+            return;
+    }
+    ::unlink(Temporary.c_str());
+    if (Moved != 0) {
+        if (Errno == EEXIST)
+            throw THolidayToolError::AlreadyExists(Target);
+        throw THolidayToolError::CannotWrite(Target, std::strerror(Errno));
+    }
+}
+
+// Writes the file of one year and lists it; returns the number of dates written.
+std::size_t WriteYear(int Year, const std::string& Target, const TYearFileRequest& Request,
+                      const std::vector<THolidayDate>& Dates, std::ostream& Out, std::ostream& Err)
+{
+    std::string Bytes;
+    const std::size_t Kept = std::min(Dates.size(), static_cast<std::size_t>(HolidayCapacity));
+    for (std::size_t Index = 0; Index < Kept; ++Index)
+        Bytes += HolidayKey(Dates[Index].Day, Dates[Index].Month) + "\r\n";
+    WriteWhole(Request.Folder, Target, Bytes, Request.Force);
+
+    Out << "wrote " << Target << " with " << Kept << (Kept == 1 ? " date:" : " dates:") << "\n";
+    for (std::size_t Index = 0; Index < Kept; ++Index)
+        Out << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
+    if (Dates.size() > Kept) {
+        const std::size_t Left = Dates.size() - Kept;
+        Err << "yearcalendar-holidays: " << Dates.size() << " dates fall in " << Year << ", but the calendar "
+            << "reads only the first " << HolidayCapacity << "; " << Left << (Left == 1 ? " date" : " dates")
+            << " left out:\n";
+        for (std::size_t Index = Kept; Index < Dates.size(); ++Index)
+            Err << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
+    }
+    return Kept;
+}
+
+} // namespace
+
+std::vector<int> YearsOf(const std::string& Text)
+{
+    const std::size_t Dots = Text.find("..");
+    if (Dots == std::string::npos)
+        return {YearOf(Text)};
+    const int First = YearOf(Text.substr(0, Dots));
+    const int Last = YearOf(Text.substr(Dots + 2));
+    if (Last < First)
+        throw THolidayToolError::Usage("the range " + Text + " runs backwards; give the first year first, as " +
+                                       std::to_string(Last) + ".." + std::to_string(First));
+    std::vector<int> Years;
+    for (int Year = First; Year <= Last; ++Year)
+        Years.push_back(Year);
+    return Years;
+}
+
+int WriteYearFiles(const std::vector<int>& Years, const TYearFileRequest& Request, const TDatesOfYear& DatesOf,
+                   std::ostream& Out, std::ostream& Err)
+{
+    const auto TargetOf = [&](int Year) { return Joined(Request.Folder, "hols" + IntToStr(Year) + ".txt"); };
+    try {
+        CheckFolder(Request.Folder, TargetOf(Years.front()));
+    } catch (const TPlatformError& Error) {
+        Err << "yearcalendar-holidays: " << Error.what() << "\n";
+        return 2;
+    }
+    std::vector<std::string> Summary;
+    std::size_t Done = 0;
+    int Status = 0;
+    for (const int Year : Years) {
+        const std::string Target = TargetOf(Year);
+        try {
+            CheckTarget(Target, Request.Force);
+            const std::vector<THolidayDate> Dates = DatesOf(Year);
+            const std::size_t Written = WriteYear(Year, Target, Request, Dates, Out, Err);
+            Summary.push_back(std::to_string(Year) + ": wrote " + Target + ", " + std::to_string(Written) +
+                              (Written == 1 ? " date" : " dates"));
+            ++Done;
+        } catch (const TPlatformError& Error) {
+            Err << "yearcalendar-holidays: " << Error.what() << "\n";
+            Summary.push_back(std::to_string(Year) + ": not written: " + Error.what());
+            Status = 2;
+        }
+    }
+    if (Years.size() > 1) {
+        Out << Years.size() << " years, " << Done << " written:\n";
+        for (const std::string& Line : Summary)
+            Out << Line << "\n";
+    }
+    return Status;
+}
