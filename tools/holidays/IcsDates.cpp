@@ -234,6 +234,32 @@ std::string UnreadProperty(const std::string& Error)
     return Error.substr(Name + In.size(), Value - Name - In.size()) + ":" + Error.substr(Value + Property.size());
 }
 
+// A rule whose months have none of its days of the month (30 February, 31 April) falls on no day, and
+// libical would search for one up to its last year, even past the rule's end.
+bool FallsOnNoDay(const icalrecurrencetype& Rule)
+{
+    static constexpr int MostDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (Rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+        return false;
+    std::vector<int> Months;
+    for (int Index = 0; Index < ICAL_BY_MONTH_SIZE && Rule.by_month[Index] != ICAL_RECURRENCE_ARRAY_MAX; ++Index)
+        Months.push_back(Rule.by_month[Index]);
+    if (Months.empty())
+        for (int Month = 1; Month <= 12; ++Month)
+            Months.push_back(Month);
+    for (const int Month : Months) {
+        if (Month < 1 || Month > 12)
+            continue;
+        for (int Index = 0;
+             Index < ICAL_BY_MONTHDAY_SIZE && Rule.by_month_day[Index] != ICAL_RECURRENCE_ARRAY_MAX; ++Index) {
+            const int Day = Rule.by_month_day[Index];
+            if (Day != 0 && (Day > 0 ? Day : -Day) <= MostDays[Month])
+                return false;
+        }
+    }
+    return true;
+}
+
 // A moved instance of a series: RECURRENCE-ID names the instance, DTSTART its new day. With
 // RANGE=THISANDFUTURE the instances after it move alike.
 struct TMoved
@@ -486,7 +512,12 @@ struct TIcsCalendar::TState
             bool Reported = false;
             for (icalproperty* Rule : PropertiesOf(Component, ICAL_RRULE_PROPERTY)) {
                 const icalrecurrencetype Recurrence = icalproperty_get_rrule(Rule);
-                if (Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE)
+                const bool Followed =
+                    Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE;
+                if (Followed && FallsOnNoDay(Recurrence))
+                    Note("the event \"" + Summary + "\" repeats on a day its months do not have; that rule gives no "
+                                                    "day");
+                else if (Followed)
                     Event.Rules.push_back({Recurrence, false});
                 else if (Recurrence.freq != ICAL_NO_RECURRENCE && !Reported) {
                     Unfollowed.push_back(Summary);
@@ -495,6 +526,8 @@ struct TIcsCalendar::TState
             }
             for (icalproperty* Rule : PropertiesOf(Component, ICAL_EXRULE_PROPERTY)) {
                 const icalrecurrencetype Recurrence = icalproperty_get_exrule(Rule);
+                if (FallsOnNoDay(Recurrence))
+                    continue;
                 if (Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE)
                     Event.Rules.push_back({Recurrence, true});
                 else if (Recurrence.freq != ICAL_NO_RECURRENCE)
