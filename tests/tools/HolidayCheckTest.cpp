@@ -119,7 +119,7 @@ const TCheckCase CheckCases[] = {
      "hols2025.txt",
      "01/05\r\n25/12\r\n01/05\r\n",
      {"line 1: 01/05 marks 1 May", "line 2: 25/12 marks 25 December",
-      "line 3: 01/05 repeats line 1; remove one of them", "3 lines read, 2 mark a date, 1 marks nothing"},
+      "line 3: 01/05 repeats line 1; remove one of them", "3 lines read, 2 mark a date, 1 repeats one"},
      1},
     {"NoDateAtAll",
      "hols2025.txt",
@@ -241,9 +241,6 @@ TEST_F(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
         {Dir.File("hols2025.txt"), "File not found"},
         {Dir.File("missing/hols2025.txt"), "Path not found"},
         {Dir.Path().string(), "Is a folder, not a file"},
-        // One byte over a mebibyte: the calendar would not read it either.
-        {Dir.Write("hols2026.txt", std::string(1024 * 1024, '\n') + "x"),
-         "'" + Dir.File("hols2026.txt") + "' is too large for a holiday file"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Path);
@@ -253,6 +250,14 @@ TEST_F(HolidayCheckFiles, AFileThatCannotBeReadGivesTheCalendarsFileErrors)
         EXPECT_THAT(Out.str(), IsEmpty());
         EXPECT_THAT(Err.str(), StrEq("yearcalendar-holidays: " + Case.Path + ": " + Case.Message + "\n"));
     }
+
+    // One byte over a mebibyte: the calendar would not read it either. Its message names the file once.
+    const std::string Large = Dir.Write("hols2026.txt", std::string(1024 * 1024, '\n') + "x");
+    std::ostringstream Out;
+    std::ostringstream Err;
+    EXPECT_EQ(CheckHolidayFile(Large, Out, Err), 2);
+    EXPECT_THAT(Out.str(), IsEmpty());
+    EXPECT_THAT(Err.str(), StrEq("yearcalendar-holidays: '" + Large + "' is too large for a holiday file\n"));
 }
 
 TEST_F(HolidayCheckFiles, TheSamplesPass)

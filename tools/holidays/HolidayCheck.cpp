@@ -126,13 +126,16 @@ public:
                 Keys.emplace(HolidayKey(Day, Month), std::make_pair(Day, Month));
     }
 
-    // The report of a used line; sets Marks when it marks a day for the first time.
-    std::string Judge(const TLine& Line, bool& Marks)
+    // The report of a used line; sets Marks when it marks a day for the first time, Repeats when it marks
+    // one an earlier line marks.
+    std::string Judge(const TLine& Line, bool& Marks, bool& Repeats)
     {
         const std::string Head = "line " + std::to_string(Line.Number) + ": ";
         Marks = false;
+        Repeats = false;
         if (const auto Key = Keys.find(Line.Text); Key != Keys.end()) {
             const auto [Seen, New] = FirstLine.emplace(Line.Text, Line.Number);
+            Repeats = !New;
             if (!New)
                 return Head + Line.Text + " repeats line " + std::to_string(Seen->second) + "; remove one of them";
             Marks = true;
@@ -245,8 +248,11 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
     try {
         TTextFile File(Path);
         // The calendar refuses such a file unread, so the check does too.
-        if (const auto Size = File.Size(); Size && *Size > MaxHolidayFileSize)
-            throw TFileError::TooLargeForHolidays(Path);
+        if (const auto Size = File.Size(); Size && *Size > MaxHolidayFileSize) {
+            // The calendar's message names the file itself.
+            Err << "yearcalendar-holidays: " << TFileError::TooLargeForHolidays(Path).what() << "\n";
+            return 2;
+        }
         VisitHolidayLines(File, [&](int Number, const std::string& Text, THolidayLineRole Role) {
             Lines.push_back({Number, Text, Role});
             return true;
@@ -269,15 +275,18 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
     TJudge Judge(YearOfName(Path));
     std::size_t Read = 0;
     std::size_t Marking = 0;
+    std::size_t Repeating = 0;
     std::size_t Unused = 0;
     int EndLine = 0;
     for (const TLine& Line : Lines) {
         switch (Line.Role) {
         case THolidayLineRole::Used: {
             bool Marks = false;
-            Out << Judge.Judge(Line, Marks) << "\n";
+            bool Repeats = false;
+            Out << Judge.Judge(Line, Marks, Repeats) << "\n";
             ++Read;
             Marking += Marks ? 1 : 0;
+            Repeating += Repeats ? 1 : 0;
             break;
         }
         case THolidayLineRole::OverCapacity:
@@ -309,9 +318,14 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
     Out << Path << ": " << Plural(Read, "line", "lines") << " read, ";
     if (Read > 0 && Marking == Read)
         Out << (Read == 1 ? "it marks a date" : "all mark a date");
-    else
-        Out << Marking << " mark" << (Marking == 1 ? "s" : "") << " a date, " << Read - Marking << " mark"
-            << (Read - Marking == 1 ? "s" : "") << " nothing";
+    else {
+        const std::size_t Nothing = Read - Marking - Repeating;
+        Out << Marking << " mark" << (Marking == 1 ? "s" : "") << " a date";
+        if (Repeating > 0)
+            Out << ", " << Repeating << " repeat" << (Repeating == 1 ? "s" : "") << " one";
+        if (Nothing > 0 || Repeating == 0)
+            Out << ", " << Nothing << " mark" << (Nothing == 1 ? "s" : "") << " nothing";
+    }
     if (Unused > 0)
         Out << "; " << Plural(Unused, "line is", "lines are") << " not used";
     if (AfterMark > 0)

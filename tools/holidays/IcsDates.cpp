@@ -250,8 +250,8 @@ bool FallsOnNoDay(const icalrecurrencetype& Rule)
     for (const int Month : Months) {
         if (Month < 1 || Month > 12)
             continue;
-        for (int Index = 0;
-             Index < ICAL_BY_MONTHDAY_SIZE && Rule.by_month_day[Index] != ICAL_RECURRENCE_ARRAY_MAX; ++Index) {
+        for (int Index = 0; Index < ICAL_BY_MONTHDAY_SIZE && Rule.by_month_day[Index] != ICAL_RECURRENCE_ARRAY_MAX;
+             ++Index) {
             const int Day = Rule.by_month_day[Index];
             if (Day != 0 && (Day > 0 ? Day : -Day) <= MostDays[Month])
                 return false;
@@ -515,8 +515,9 @@ struct TIcsCalendar::TState
                 const bool Followed =
                     Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE;
                 if (Followed && FallsOnNoDay(Recurrence))
-                    Note("the event \"" + Summary + "\" repeats on a day its months do not have; that rule gives no "
-                                                    "day");
+                    Note("the event \"" + Summary +
+                         "\" repeats on a day its months do not have; that rule gives no "
+                         "day");
                 else if (Followed)
                     Event.Rules.push_back({Recurrence, false});
                 else if (Recurrence.freq != ICAL_NO_RECURRENCE && !Reported) {
