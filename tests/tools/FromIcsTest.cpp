@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -230,6 +232,101 @@ TEST_F(FromIcs, AWriteThatFailsPartWayLeavesNothing)
     EXPECT_EQ(Status, 2);
     EXPECT_EQ(Err.str(), "yearcalendar-holidays: cannot write " + Output + "/hols2026.txt: File too large\n");
     EXPECT_THAT(FilesIn(Output), IsEmpty());
+}
+
+TEST_F(FromIcs, FilesThatAreNoTextSayWhatTheyAre)
+{
+    const std::string Utf16 = std::string("\xFF\xFE") + "B\0E\0G\0I\0N\0"s;
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        const char* What;
+    } Cases[] = {
+        {"UTF-16", Utf16,
+         "UTF-16 text (it begins with a UTF-16 byte-order mark), in which every character takes two bytes"},
+        {"NUL bytes", Holidays.substr(0, 40) + '\0' + Holidays.substr(40),
+         "a file with NUL bytes, as UTF-16 text without a byte-order mark or a word-processor document has"},
+        {"a PNG picture", "\x89PNG\r\n\x1A\n....", "a PNG picture"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(Import(Case.Bytes, "2026"), 2);
+        EXPECT_EQ(Err.str(), "yearcalendar-holidays: " + Dir.File("holidays.ics") + " is no iCalendar file: it is " +
+                                 Case.What + "; export the calendar again as iCalendar (.ics), which is plain text\n");
+        EXPECT_THAT(FilesIn(Output), IsEmpty());
+    }
+}
+
+// A file over the size limit is refused before it is read: here one of holes only, made in no time.
+TEST_F(FromIcs, AFileOverTheSizeLimitIsRefusedUnread)
+{
+    TFromIcsRequest Request;
+    Request.IcsPath = Dir.Write("huge.ics", "");
+    std::filesystem::resize_file(Request.IcsPath, MaxIcsFileSize + 1);
+    Request.YearText = "2026";
+    Request.Folder = Output;
+    EXPECT_EQ(ImportIcs(Request, Out, Err), 2);
+    EXPECT_EQ(Err.str(),
+              "yearcalendar-holidays: " + Request.IcsPath +
+                  ": too large for a calendar of holidays (65 MiB; at most 64 MiB are read); nothing written\n");
+    EXPECT_THAT(FilesIn(Output), IsEmpty());
+}
+
+TEST_F(FromIcs, AFolderInTheWayIsNamedWithOrWithoutForce)
+{
+    std::filesystem::create_directory(Output + "/hols2026.txt");
+    for (const bool Force : {false, true}) {
+        SCOPED_TRACE(Force);
+        EXPECT_EQ(Import(Holidays, "2026", Force), 2);
+        EXPECT_EQ(Err.str(), "yearcalendar-holidays: cannot write " + Output +
+                                 "/hols2026.txt: a folder has that name; rename or remove the folder\n");
+        EXPECT_THAT(FilesIn(Output), ElementsAre("hols2026.txt"));
+    }
+}
+
+TEST_F(FromIcs, AnOutputThatIsAFileIsNamed)
+{
+    TFromIcsRequest Request;
+    Request.IcsPath = Dir.Write("holidays.ics", Holidays);
+    Request.YearText = "2026";
+    Request.Folder = Dir.Write("plain-file", "x");
+    EXPECT_EQ(ImportIcs(Request, Out, Err), 2);
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: cannot write " + Request.Folder + "/hols2026.txt: " + Request.Folder +
+                             " is a file, not a folder; give a folder to --output\n");
+}
+
+// A rule libical cannot read is named with its event; the other events are written.
+TEST_F(FromIcs, ARuleThatCannotBeReadIsNamed)
+{
+    ASSERT_EQ(Import(Calendar(AllDay("easter", "Easter Monday",
+                                     "DTSTART;VALUE=DATE:20200413\r\nRRULE:FREQ=YEARLY;BYEASTER=1\r\n") +
+                              AllDay("may", "Labour Day", "DTSTART;VALUE=DATE:20200501\r\nRRULE:FREQ=YEARLY\r\n")),
+                     "2027"),
+              0);
+    EXPECT_EQ(ReadAll(Output + "/hols2027.txt"), "01/05\r\n");
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: " + Dir.File("holidays.ics") +
+                             ": the event \"Easter Monday\": the iCalendar library cannot read "
+                             "RRULE:FREQ=YEARLY;BYEASTER=1; it is left out\n");
+}
+
+TEST_F(FromIcs, ARangeWritesEachYearAndSumsUp)
+{
+    const std::string Kept = Dir.Write("out/hols2027.txt", "24/12\r\n");
+    EXPECT_EQ(Import(Holidays, "2026..2028"), 2);
+    EXPECT_EQ(ReadAll(Output + "/hols2026.txt"), "01/01\r\n06/04\r\n25/12\r\n26/12\r\n");
+    EXPECT_EQ(ReadAll(Kept), "24/12\r\n");
+    EXPECT_EQ(ReadAll(Output + "/hols2028.txt"), "01/01\r\n25/12\r\n26/12\r\n");
+    EXPECT_THAT(Out.str(), HasSubstr("3 years, 2 written:\n2026: wrote " + Output +
+                                     "/hols2026.txt, 4 dates\n2027: not "
+                                     "written: " +
+                                     Kept + " already exists; give --force to replace it\n2028: wrote " + Output +
+                                     "/hols2028.txt, 3 dates\n"));
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: " + Kept + " already exists; give --force to replace it\n");
+
+    EXPECT_EQ(Import(Holidays, "2028..2026"), 2);
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: the range 2028..2026 runs backwards; give the first year first, as "
+                         "2026..2028\n");
 }
 
 } // namespace

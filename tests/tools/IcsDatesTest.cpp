@@ -6,12 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -55,6 +59,13 @@ const std::string LosAngeles = "BEGIN:VTIMEZONE\nTZID:America/Los_Angeles\n"
                                "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\nEND:STANDARD\n"
                                "BEGIN:DAYLIGHT\nDTSTART:19700308T020000\nTZOFFSETFROM:-0800\nTZOFFSETTO:-0700\n"
                                "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+
+// Central European time as an Outlook export names it, from 1601 on.
+const std::string Berlin = "BEGIN:VTIMEZONE\nTZID:W. Europe Standard Time\n"
+                           "BEGIN:STANDARD\nDTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                           "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nEND:STANDARD\n"
+                           "BEGIN:DAYLIGHT\nDTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+                           "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
 
 struct TIcsCase
 {
@@ -135,6 +146,30 @@ const TIcsCase IcsCases[] = {
                "RECURRENCE-ID;TZID=Pacific/Auckland:20260112T003000\nDTSTART;TZID=Pacific/Auckland:20260114T003000\n"),
      2026,
      {"05/01", "14/01", "19/01"}},
+    // An export that moves an all-day instance by a time at midnight of its zone, and takes one out so.
+    {"MovedAndExcludedAllDayInstancesByTime",
+     Berlin + Event("good-friday", "Good Friday", "DTSTART;VALUE=DATE:20200410\nRRULE:FREQ=YEARLY\n") +
+         Event("good-friday", "Good Friday",
+               "RECURRENCE-ID;TZID=W. Europe Standard Time:20270410T000000\nDTSTART;VALUE=DATE:20270326\n") +
+         Event("labour", "Labour Day",
+               "DTSTART;VALUE=DATE:20200501\nRRULE:FREQ=YEARLY\n"
+               "EXDATE;TZID=W. Europe Standard Time:20270501T000000\n"),
+     2027,
+     {"26/03"}},
+    // The third instance moves by five days, and the fourth with it; a cancelled copy takes the fifth out.
+    {"MovedThisAndFuture",
+     Event("club", "Club day", "DTSTART;VALUE=DATE:20270110\nRRULE:FREQ=MONTHLY;COUNT=6\n") +
+         Event("club", "Club day",
+               "RECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20270310\nDTSTART;VALUE=DATE:20270315\n") +
+         Event("club", "Club day",
+               "RECURRENCE-ID;VALUE=DATE:20270510\nDTSTART;VALUE=DATE:20270510\nSTATUS:CANCELLED\n"),
+     2027,
+     {"10/01", "10/02", "15/03", "15/04", "15/06"}},
+    // A rule with a count that starts long ago is walked through to the year.
+    {"CountedRuleFromLongAgo",
+     Event("old", "Old fair", "DTSTART;VALUE=DATE:17540704\nRRULE:FREQ=YEARLY;COUNT=400\n"),
+     2027,
+     {"04/07"}},
     {"EachDayOnceInDateOrder",
      Event("b", "Second", "DTSTART;VALUE=DATE:20261225\n") + Event("a", "First", "DTSTART;VALUE=DATE:20260101\n") +
          Event("c", "Again", "DTSTART;VALUE=DATE:20261225\n"),
@@ -221,6 +256,135 @@ TEST_F(IcsDatesErrors, RulesMoreOftenThanDailyAreNotFollowed)
     EXPECT_THAT(Keys(IcsDatesInYear(Text, "x.ics", 2026, DefaultRepeatLimit, &Unfollowed)),
                 ElementsAreArray<std::string>({"05/01", "03/03", "01/07"}));
     EXPECT_THAT(Unfollowed, ElementsAreArray<std::string>({"Never", "Hourly"}));
+}
+
+// Every day of a year, from std::chrono.
+std::vector<std::string> EveryDayOf(int Year)
+{
+    using namespace std::chrono;
+    std::vector<std::string> Days;
+    for (sys_days Day = year_month_day{year{Year} / January / 1}; year_month_day{Day}.year() == year{Year};
+         Day += days{1}) {
+        const year_month_day Date{Day};
+        const auto TwoDigits = [](unsigned Number) {
+            return std::string(Number < 10 ? "0" : "") + std::to_string(Number);
+        };
+        Days.push_back(TwoDigits(static_cast<unsigned>(Date.day())) + "/" +
+                       TwoDigits(static_cast<unsigned>(Date.month())));
+    }
+    return Days;
+}
+
+TEST_F(IcsDatesSummaries, AnAllDayEventLongerThanAYearGivesEachOfItsDays)
+{
+    const std::string Text =
+        Calendar(Event("long", "Long", "DTSTART;VALUE=DATE:20260601\nDTEND;VALUE=DATE:20280101\n"));
+    EXPECT_THAT(Keys(IcsDatesInYear(Text, "x.ics", 2027)), ElementsAreArray(EveryDayOf(2027)));
+    EXPECT_THAT(Keys(IcsDatesInYear(Text, "x.ics", 2026)).front(), StrEq("01/06"));
+}
+
+// The first Monday of June, by std::chrono, for the years at the edges of the importer's reach.
+TEST_F(IcsDatesSummaries, TheYearsAtTheEdgesOfTheReachAreRight)
+{
+    using namespace std::chrono;
+    const std::string Text =
+        Calendar(Event("june", "First Monday", "DTSTART;VALUE=DATE:15000607\nRRULE:FREQ=YEARLY;BYMONTH=6;BYDAY=1MO\n"));
+    for (const int Year : {FirstIcsYear, 2027, LastIcsYear}) {
+        SCOPED_TRACE(Year);
+        const year_month_day First{sys_days{year{Year} / June / std::chrono::Monday[1]}};
+        const unsigned Day = static_cast<unsigned>(First.day());
+        const std::string Key = (Day < 10 ? "0" : "") + std::to_string(Day) + "/06";
+        EXPECT_THAT(Keys(IcsDatesInYear(Text, "x.ics", Year)), ElementsAreArray<std::string>({Key}));
+    }
+}
+
+TEST_F(IcsDatesErrors, YearsOutOfReachAreRefused)
+{
+    const std::string Text =
+        Calendar(Event("new-year", "New Year", "DTSTART;VALUE=DATE:00010101\nRRULE:FREQ=YEARLY\n"));
+    for (const int Year : {1, 1582, 2583, 20001, 65535}) {
+        SCOPED_TRACE(Year);
+        EXPECT_THAT([&] { IcsDatesInYear(Text, "x.ics", Year); },
+                    ThrowsMessage<THolidayToolError>(
+                        StrEq("from-ics reaches the years 1583 to 2582, not " + std::to_string(Year) +
+                              ": before them the iCalendar library counts weekdays by the Julian calendar, after "
+                              "them it follows no rule; nothing written")));
+    }
+}
+
+TEST_F(IcsDatesErrors, WhatCannotBeReadOrFollowedIsNoted)
+{
+    const TIcsCalendar Parsed(
+        Calendar(
+            Event("easter", "Easter Monday", "DTSTART;VALUE=DATE:20200413\nRRULE:FREQ=YEARLY;BYEASTER=1\n") +
+            Event("typo", "Labour Day", "DTSTART;VALUE=DATE:20200501\nRRULE:FREQ=YEARLY;UNTL=20300101\n") +
+            Event("never", "Leap day", "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30\n")),
+        "x.ics");
+    EXPECT_THAT(Parsed.Notes(),
+                ElementsAreArray<std::string>(
+                    {"the event \"Easter Monday\": the iCalendar library cannot read RRULE:FREQ=YEARLY;BYEASTER=1; "
+                     "it is left out",
+                     "the event \"Labour Day\": the iCalendar library cannot read RRULE:FREQ=YEARLY;UNTL=20300101; it "
+                     "is left out",
+                     "the event \"Leap day\" repeats on a day its months do not have; that rule gives no day"}));
+}
+
+// libical's own diagnostics never reach standard error as they are; they are notes of the import.
+TEST_F(IcsDatesErrors, TheLibrarysDiagnosticsBecomeNotes)
+{
+    testing::internal::CaptureStderr();
+    const TIcsCalendar Parsed("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nEND:VALARM\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                              "SUMMARY:Day\r\nDTSTART;VALUE=DATE:20270101\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                              "x.ics");
+    const std::vector<std::string> Dates = Keys(Parsed.DatesInYear(2027));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), IsEmpty());
+    EXPECT_THAT(Parsed.Notes(),
+                ElementsAreArray<std::string>({"the iCalendar library notes: Encountered END before BEGIN"}));
+    EXPECT_THAT(Dates, ElementsAreArray<std::string>({"01/01"}));
+}
+
+// Files made to keep the expansion busy are answered within seconds; the bound is generous, so that the
+// test fails on a hang rather than on a slow machine.
+TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
+{
+    const auto Many = [](int Count, const std::string& Lines) {
+        std::string Events;
+        for (int Index = 0; Index < Count; ++Index)
+            Events += Event(std::to_string(Index), "Event " + std::to_string(Index), Lines);
+        return Calendar(Events);
+    };
+    const std::string Budget = "the events of x.ics take more than 1000000 steps to expand up to the end of 2027 (a "
+                               "calendar of holidays takes a few thousand); nothing written";
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        std::string Error; // empty: the dates come
+        std::size_t Days;
+    } Cases[] = {
+        {"long counted rules", Many(1000, "DTSTART;VALUE=DATE:17540101\nRRULE:FREQ=DAILY;COUNT=99000\n"), Budget, 0},
+        {"many daily rules", Many(20000, "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n"), Budget, 0},
+        {"many events on one day", Many(50000, "DTSTART;VALUE=DATE:20270101\n"), "", 1},
+        {"rules that match nothing",
+         Many(2000, "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY;BYMONTH=4;BYMONTHDAY=31\n"), "", 0},
+        {"a time zone that changes every minute",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTIMEZONE\r\nTZID:Fast\r\nBEGIN:STANDARD\r\n"
+         "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nRRULE:FREQ=MINUTELY\r\nEND:STANDARD\r\n"
+         "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Weekly\r\nDTSTART;TZID=Fast:20270105T100000\r\n"
+         "RRULE:FREQ=WEEKLY;COUNT=3\r\nEXDATE:20270112T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         "", 2},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const auto Started = std::chrono::steady_clock::now();
+        if (Case.Error.empty()) {
+            EXPECT_EQ(TIcsCalendar(Case.Text, "x.ics").DatesInYear(2027).size(), Case.Days);
+        } else {
+            EXPECT_THAT([&] { TIcsCalendar(Case.Text, "x.ics").DatesInYear(2027); },
+                        ThrowsMessage<THolidayToolError>(StrEq(Case.Error)));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(20));
+    }
 }
 
 } // namespace
