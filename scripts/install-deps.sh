@@ -11,6 +11,7 @@ Run=(
     fonts-liberation fontconfig
     libcups2-dev
     libical-dev
+    libkf5holidays-dev qtbase5-dev
 )
 Test=(
     clang libclang-rt-14-dev clang-format

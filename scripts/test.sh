@@ -60,9 +60,11 @@ Step "core without Qt"
 cmake --preset core >/dev/null
 cmake --build build/core -j "$Jobs"
 RunTests "core tests" build/core
-# The core and its tests must link no Qt library.
+# The core and its tests must link no Qt library. The holiday library's regions bring Qt Core into the
+# holiday command and the tests of its regions alone.
 while IFS= read -r Exe; do
-    if ldd "$Exe" 2>/dev/null | grep -q 'libQt6'; then
+    case "$(basename "$Exe")" in HolidayRegionsTests) continue ;; esac
+    if ldd "$Exe" 2>/dev/null | grep -q 'libQt[56]'; then
         Failed+=("$Exe links Qt")
     fi
 done < <(find build/core -type f -executable -name '*Tests')
@@ -71,6 +73,15 @@ Step "full build (g++, warnings as errors) and tests"
 cmake --preset ci >/dev/null
 cmake --build build/ci -j "$Jobs"
 RunTests "tests" build/ci --services --timeout 600
+
+# No program links two versions of Qt.
+while IFS= read -r Exe; do
+    Linked=$(ldd "$Exe" 2>/dev/null || true)
+    if grep -q 'libQt5' <<<"$Linked" && grep -q 'libQt6' <<<"$Linked"; then
+        Failed+=("$Exe links both Qt 5 and Qt 6")
+    fi
+done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
+    -o -name '*.so' \) -print)
 
 Step "sanitizer build (clang, ASan + UBSan) and tests"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"

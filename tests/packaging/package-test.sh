@@ -45,8 +45,8 @@ fi
 Depends=$(dpkg-deb -f "$Deb" Depends)
 echo "Depends: $Depends"
 # The print libraries come through the module, which the program itself does not link.
-# libical comes through the holiday command.
-for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 libical3; do
+# libical and the holiday library come through the holiday command.
+for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 libical3 libkf5holidays5; do
     Check grep -q "$Want" <<<"$Depends"
 done
 
@@ -54,6 +54,8 @@ done
 for Sample in "$Work"/root/usr/share/yearcalendar/samples/hols*.txt; do
     Check "$Work/root/usr/bin/yearcalendar-holidays" check "$Sample" >/dev/null
 done
+# Its regions come from the holiday library the package depends on.
+Check grep -q '^de_de  ' <("$Work/root/usr/bin/yearcalendar-holidays" regions)
 Check test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$Work/root/usr/share/man/man1/yearcalendar-holidays.1.gz" 2>&1 >/dev/null)"
 
 # The unpacked program starts in a folder of samples and draws its first calendar.

@@ -48,6 +48,8 @@ TEST_F(HolidaysTool, HelpForTheCommandAndEachSubcommand)
         {{"-h"}, "Usage: yearcalendar-holidays COMMAND"},
         {{"check", "--help"}, "Usage: yearcalendar-holidays check FILE\n"},
         {{"from-ics", "x.ics", "--help"}, "Usage: yearcalendar-holidays from-ics FILE.ics YEAR [--output FOLDER]"},
+        {{"from-region", "-h"}, "Usage: yearcalendar-holidays from-region REGION YEAR [--output FOLDER]"},
+        {{"regions", "--help"}, "Usage: yearcalendar-holidays regions\n"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Args.back());
@@ -57,6 +59,14 @@ TEST_F(HolidaysTool, HelpForTheCommandAndEachSubcommand)
         EXPECT_THAT(Result.Err, IsEmpty());
     }
     EXPECT_EQ(RunTool({"--version"}).Out, "yearcalendar-holidays 1.0.0\n");
+    // Every spelling of the output option is in the help of both commands that write.
+    for (const char* Command : {"from-ics", "from-region"})
+        EXPECT_THAT(RunTool({Command, "--help"}).Out, HasSubstr("-o FOLDER, --output FOLDER, --output=FOLDER\n"));
+    // The main help shows the commands that make a file first, then the check.
+    const std::string Main = RunTool({"--help"}).Out;
+    EXPECT_LT(Main.find("  regions"), Main.find("  from-region"));
+    EXPECT_LT(Main.find("  from-region"), Main.find("  from-ics"));
+    EXPECT_LT(Main.find("  from-ics"), Main.find("  check"));
 }
 
 TEST_F(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
@@ -73,6 +83,14 @@ TEST_F(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
         {{"from-ics", "x.ics"}, "from-ics needs FILE.ics and YEAR"},
         {{"from-ics", "x.ics", "2026", "--output"}, "--output needs a FOLDER"},
         {{"from-ics", "x.ics", "2026", "--frce"}, "unknown option --frce"},
+        {{"from-ics", "x.ics", "2026", "--output="},
+         "--output needs a FOLDER, not an empty one (. is the current folder)"},
+        {{"from-ics", "x.ics", "2026", "-o", ""},
+         "--output needs a FOLDER, not an empty one (. is the current folder)"},
+        {{"from-ics", "x.ics", "2026", "--include", "religious"}, "unknown option --include"},
+        {{"from-region", "de"}, "from-region needs REGION and YEAR"},
+        {{"from-region", "de", "2027", "--include"}, "--include needs a KIND"},
+        {{"regions", "de"}, "regions takes no arguments"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Problem);
@@ -96,6 +114,19 @@ TEST_F(HolidaysTool, SubcommandsRunWithTheirArguments)
     const TRun Check = RunTool({"check", Dir.File("hols2026.txt")});
     EXPECT_EQ(Check.Status, 0);
     EXPECT_THAT(Check.Out, HasSubstr("line 1: 01/05 marks 1 May\n"));
+}
+
+// Without a holiday library the commands that need one say so.
+TEST_F(HolidaysTool, RegionCommandsNeedAHolidayLibrary)
+{
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"regions"}, std::vector<std::string>{"from-region", "de", "2027"}}) {
+        SCOPED_TRACE(Args.front());
+        const TRun Result = RunTool(Args);
+        EXPECT_EQ(Result.Status, 2);
+        EXPECT_EQ(Result.Err,
+                  "yearcalendar-holidays: this build has no holiday library; " + Args.front() + " is not available\n");
+    }
 }
 
 } // namespace

@@ -113,13 +113,13 @@ TEST_F(FromRegion, AStateAndTheKindsOfDaysAskedFor)
     EXPECT_THAT(ReadAll(Dir.File("hols2027.txt")), HasSubstr(Lines({"03/10", "01/11"})));
 
     // Christmas Eve is a religious day, no day off.
-    const TRun Religious = Run({"from-region", "de", "2027", "--include", "religious", "--force", "-o",
-                                Dir.Path().string()});
+    const TRun Religious =
+        Run({"from-region", "de", "2027", "--include", "religious", "--force", "-o", Dir.Path().string()});
     EXPECT_EQ(Religious.Status, 0) << Religious.Err;
     EXPECT_THAT(Religious.Out, HasSubstr("\n24/12  "));
 
-    const TRun Unknown = Run({"from-region", "de", "2027", "--include", "sporting", "--force", "-o",
-                              Dir.Path().string()});
+    const TRun Unknown =
+        Run({"from-region", "de", "2027", "--include", "sporting", "--force", "-o", Dir.Path().string()});
     EXPECT_EQ(Unknown.Status, 2);
     EXPECT_THAT(Unknown.Err, StartsWith("yearcalendar-holidays: no holiday of de_de is of the kind sporting; its "
                                         "kinds: "));
