@@ -22,13 +22,14 @@ int DaysIn(int Month, int Year)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
-    // The first byte chooses the year, 1900 to 2155, where calendars' events lie.
-    if (Size == 0)
+    // The first two bytes choose the year, 1 to 65535, every year the command takes; the rest is the
+    // file. The limits are the command's own.
+    if (Size < 2)
         return 0;
-    const int Year = 1900 + Data[0];
-    const std::string Text(reinterpret_cast<const char*>(Data + 1), Size - 1);
+    const int Year = 1 + (Data[0] << 8 | Data[1]) % 65535;
+    const std::string Text(reinterpret_cast<const char*>(Data + 2), Size - 2);
     try {
-        const std::vector<TIcsDate> Dates = IcsDatesInYear(Text, "fuzz.ics", Year, 2000);
+        const std::vector<TIcsDate> Dates = IcsDatesInYear(Text, "fuzz.ics", Year);
         int Previous = 0;
         for (const TIcsDate& Date : Dates) {
             Check(Date.Month >= 1 && Date.Month <= 12);

@@ -173,7 +173,12 @@ public:
         if (Saved >= 0)
             ::dup2(::fileno(Capture), STDERR_FILENO);
     }
-    ~TLibraryDiagnostics() { Restore(); }
+    ~TLibraryDiagnostics()
+    {
+        Restore();
+        if (Capture != nullptr)
+            std::fclose(Capture);
+    }
     TLibraryDiagnostics(const TLibraryDiagnostics&) = delete;
     TLibraryDiagnostics& operator=(const TLibraryDiagnostics&) = delete;
 
