@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -26,11 +27,17 @@ std::size_t Width(const std::string& Text)
         std::count_if(Text.begin(), Text.end(), [](char C) { return (static_cast<unsigned char>(C) & 0xC0) != 0x80; }));
 }
 
+// By country, each country's national regions first, then its states, each group by code.
 std::vector<THolidayRegion> Sorted(const THolidayRegions& Regions)
 {
     std::vector<THolidayRegion> List = Regions.Regions();
+    const auto Key = [](const THolidayRegion& Region) {
+        const std::size_t Root = Region.Code.find_first_of("-_");
+        const bool IsState = Region.Country.find('-') != std::string::npos;
+        return std::make_tuple(Region.Code.substr(0, Root), IsState, Region.Code);
+    };
     std::sort(List.begin(), List.end(),
-              [](const THolidayRegion& A, const THolidayRegion& B) { return A.Code < B.Code; });
+              [&](const THolidayRegion& A, const THolidayRegion& B) { return Key(A) < Key(B); });
     return List;
 }
 

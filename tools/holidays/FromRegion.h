@@ -8,7 +8,7 @@
 #include <vector>
 
 // Lists every region, one a line: its code, its name and the language of its holiday names, in columns,
-// sorted by code. Returns 0.
+// sorted by country, each country's national regions before its states. Returns 0.
 int ListRegions(const THolidayRegions& Regions, std::ostream& Out);
 
 struct TFromRegionRequest

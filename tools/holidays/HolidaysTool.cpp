@@ -33,7 +33,7 @@ const char* const CheckHelp =
     "Reads FILE as the calendar reads a holiday file and reports each line by its number: the date it\n"
     "marks, or why it marks nothing and how to write it. The calendar takes one date a line, day first,\n"
     "as DD/MM (01/05 is 1 May), exactly: no blanks, two digits each. Reading ends at the first empty\n"
-    "line (or a byte 26); only the first 20 lines are used. A 29/02 is judged by the year in the file's\n"
+    "line (or a byte 26); only the first 20 lines are read. A 29/02 is judged by the year in the file's\n"
     "name.\n"
     "\n"
     "Exit status: 0 every line read marks a date, 1 some line does not (or the file is empty or not\n"
@@ -44,9 +44,10 @@ const char* const WritingOptions = "  -o FOLDER, --output FOLDER, --output=FOLDE
                                    "  --force           replace an existing hols<YEAR>.txt\n";
 
 const char* const WritingRules =
-    "Of more than 20 dates the first 20 are written (the calendar reads no more) and the rest listed on\n"
-    "standard error. Each file is written whole or not at all; a range of years ends with a summary of\n"
-    "one line a year. Exit status: 0 every file written, 2 an error (that year's file not written).\n";
+    "Of more than 20 dates the first 20 are written (the calendar reads only the first 20 lines, one\n"
+    "date a line) and the rest listed on standard error. Each file is written whole or not at all; a\n"
+    "range of years ends with a summary of one line a year. Exit status: 0 every file written, 2 an\n"
+    "error (that year's file not written).\n";
 
 const std::string FromIcsHelp =
     std::string("Usage: yearcalendar-holidays from-ics FILE.ics YEAR [--output FOLDER] [--force]\n"

@@ -127,8 +127,8 @@ std::size_t WriteYear(int Year, const std::string& Target, const TYearFileReques
     if (Dates.size() > Kept) {
         const std::size_t Left = Dates.size() - Kept;
         Err << "yearcalendar-holidays: " << Dates.size() << " dates fall in " << Year << ", but the calendar "
-            << "reads only the first " << HolidayCapacity << "; " << Left << (Left == 1 ? " date" : " dates")
-            << " left out:\n";
+            << "reads only the first " << HolidayCapacity << " lines, one date a line; " << Left
+            << (Left == 1 ? " date" : " dates") << " left out:\n";
         for (std::size_t Index = Kept; Index < Dates.size(); ++Index)
             Err << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
     }

@@ -150,7 +150,7 @@ TEST_F(FromRegion, CodesThatNameNoOneRegionAreErrorsWithSuggestions)
     EXPECT_TRUE(std::filesystem::is_empty(Dir.Path()));
 }
 
-TEST_F(FromRegion, RegionsAreListedOneALineSortedByCode)
+TEST_F(FromRegion, RegionsAreListedOneALineByCountryTheNationalRegionFirst)
 {
     const TRun Result = Run({"regions"});
     EXPECT_EQ(Result.Status, 0);
@@ -162,7 +162,13 @@ TEST_F(FromRegion, RegionsAreListedOneALineSortedByCode)
     for (std::string Line; std::getline(In, Line);)
         Codes.push_back(Line.substr(0, Line.find(' ')));
     EXPECT_GT(Codes.size(), 100u);
-    EXPECT_TRUE(std::is_sorted(Codes.begin(), Codes.end()));
+    const auto Country = [](const std::string& Code) { return Code.substr(0, Code.find_first_of("-_")); };
+    EXPECT_TRUE(std::is_sorted(Codes.begin(), Codes.end(),
+                               [&](const std::string& A, const std::string& B) { return Country(A) < Country(B); }));
+    const auto Germany = std::find(Codes.begin(), Codes.end(), "de_de");
+    ASSERT_NE(Germany, Codes.end());
+    EXPECT_EQ(Germany[1].substr(0, 3), "de-");
+    EXPECT_NE(Germany[-1].substr(0, 3), "de-");
 }
 
 } // namespace
