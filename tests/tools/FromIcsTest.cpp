@@ -136,9 +136,10 @@ TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
         Expected += "01/" + Mm + "\r\n15/" + Mm + "\r\n";
     }
     EXPECT_EQ(ReadAll(Output + "/hols2026.txt"), Expected);
-    EXPECT_EQ(Err.str(), "yearcalendar-holidays: 23 dates fall in 2026, but the calendar reads only the first 20 lines, "
-                         "one date a line; "
-                         "3 dates left out:\n01/11  First 11\n15/11  Middle 11\n01/12  First 12\n");
+    EXPECT_EQ(Err.str(),
+              "yearcalendar-holidays: 23 dates fall in 2026, but the calendar reads only the first 20 lines, "
+              "one date a line; "
+              "3 dates left out:\n01/11  First 11\n15/11  Middle 11\n01/12  First 12\n");
 
     // And the calendar takes all twenty without a notice.
     StartDir = Output;

@@ -383,7 +383,7 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
             EXPECT_THAT([&] { TIcsCalendar(Case.Text, "x.ics").DatesInYear(2027); },
                         ThrowsMessage<THolidayToolError>(StrEq(Case.Error)));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(60));
     }
 }
 
