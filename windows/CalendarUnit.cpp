@@ -17,8 +17,10 @@
 #include "windows/Glyphs.h"
 #include "windows/RunCommand.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScreen>
 #include <cassert>
 
@@ -50,6 +52,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWind
     connect(GetPictureButton, &QPushButton::clicked, this, &TForm1::GetPictureButtonClick);
     connect(A6Btn, &QPushButton::clicked, this, &TForm1::A6BtnClick);
     connect(A4Btn, &QPushButton::clicked, this, &TForm1::A4BtnClick);
+    // A push button outside a dialog takes only Space; here Enter presses the focused one too, as it
+    // does the year dialog's buttons.
+    for (QPushButton* Button : {StartButton, ExitButton, PrintButton, GetPictureButton, A6Btn, A4Btn})
+        Button->installEventFilter(this);
+
+    Image1->setAccessibleName(QStringLiteral("Picture"));
 
     Form1 = this;
     FormCreate();
@@ -158,6 +166,7 @@ void TForm1::GetPictureButtonClick()
         Picture().Assign(QtPictureOf(*Read));
         Image1->update();
         PictureFile = Dialog.FileName;
+        Image1->setAccessibleName(QFileInfo(QString::fromStdString(PictureFile)).fileName());
     });
 }
 
@@ -177,11 +186,31 @@ void TForm1::A4BtnClick()
     });
 }
 
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::KeyPress) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        auto* Button = qobject_cast<QPushButton*>(Watched);
+        // The keypad's Enter comes with the keypad modifier; with any other modifier it is no press.
+        const bool Plain = (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (Button && Plain && (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter)) {
+            Button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 void TForm1::DescribeCalendar()
 {
-    // The surface is a picture to the window system; these are what a screen reader finds there.
+    // The surface is a picture to the window system; these are what a screen reader finds there. The
+    // months are its children, so that a reader's review keys walk them while the focus stays on the
+    // buttons. Setting the name and the description tells the accessibility layer that they changed
+    // (NameChanged, DescriptionChanged), once each, and a reader announces the new title.
+    const QString Description = QString::fromStdString(CalendarDescription());
     PaintBox1->setAccessibleName(QString::fromStdString(CalendarTitle()));
-    PaintBox1->setAccessibleDescription(QString::fromStdString(CalendarDescription()));
+    PaintBox1->setAccessibleDescription(Description);
+    PaintBox1->SetAccessibleParts(Description.split(QLatin1Char('\n')));
 }
 
 void TForm1::ShowNoticeWindow(const QString& Text)

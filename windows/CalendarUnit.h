@@ -46,17 +46,23 @@ public:
     void PrintButtonClick();
     // Closes the window, which ends the program.
     void ExitButtonClick();
-    // Picture dialog; the chosen bitmap replaces Image1's picture and then becomes PictureFile. When
-    // reading fails both stay as they were.
+    // Picture dialog; the chosen bitmap replaces Image1's picture and then becomes PictureFile, and its
+    // file name becomes Image1's accessible name ("Picture" before). When reading fails all stay as
+    // they were.
     void GetPictureButtonClick();
     // PaperSize = "A6" / "A4", then the notice window with the matching text.
     void A6BtnClick();
     void A4BtnClick();
 
+protected:
+    // Enter and the keypad's Enter press the focused button, as Space does.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void ShowNoticeWindow(const QString& Text);
-    // Gives PaintBox1 the calendar's title as its accessible name and the calendar read aloud as its
-    // accessible description; run after each drawing of the calendar.
+    // Gives PaintBox1 the calendar's title as its accessible name, the calendar read aloud as its
+    // accessible description and each month's line of it as an accessible child; the accessibility
+    // layer is told that the name and the description changed. Run after each drawing of the calendar.
     void DescribeCalendar();
 
     std::unique_ptr<TOpenDialog> OpenPictureDialog;

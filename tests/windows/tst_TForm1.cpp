@@ -1,8 +1,9 @@
-// The main window: its layout's relations, start-up, the Picture and Exit commands.
+// The main window: its layout's relations, start-up, the keyboard, the Picture and Exit commands.
 
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtCalendarCheck.h"
 #include "tests/support/QtCalendarTest.h"
+#include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
 
@@ -128,6 +129,61 @@ private slots:
         }
         QCOMPARE(Visited,
                  QStringList({"ExitButton", "PrintButton", "GetPictureButton", "A6Btn", "A4Btn", "StartButton"}));
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("Button");
+        QTest::addColumn<bool>("Keypad");
+        for (const char* Button : {"StartButton", "ExitButton", "PrintButton", "GetPictureButton", "A6Btn", "A4Btn"}) {
+            QTest::addRow("%s, Enter", Button) << Button << false;
+            QTest::addRow("%s, keypad Enter", Button) << Button << true;
+        }
+    }
+    // What each button's command does first shows that it ran: a window or dialog comes up, or the main
+    // window closes.
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, Button);
+        QFETCH(bool, Keypad);
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Dir.Write("hols2027.txt", "01/01\n");
+        State->PictureDialog->Cancel();
+        State->SetupDialog->Answer(false);
+        State->Start();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        // The opposite paper setting, so that A4 and A6 each change it.
+        PaperSize = Button == "A4Btn" ? "A6" : "A4";
+        QWidget* Focused = Control(Form1, Button.toLatin1().constData());
+        Focused->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), Focused);
+
+        QString Modal;
+        if (Button == "StartButton" || Button == "A6Btn" || Button == "A4Btn")
+            WhenModalShown([&Modal, Button](QWidget* Window) {
+                Modal = Window->objectName();
+                if (Button == "StartButton")
+                    QTest::keyClicks(Control(Window, "yearStr"), "2027");
+                QTest::keyClick(Window, Qt::Key_Return);
+            });
+        if (Keypad)
+            QTest::keyClick(Focused, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(Focused, Qt::Key_Return);
+
+        if (Button == "StartButton") {
+            QCOMPARE(Modal, QString("Form2"));
+            QCOMPARE(int(CalYear), 2027);
+        } else if (Button == "A6Btn" || Button == "A4Btn") {
+            QCOMPARE(Modal, QString("Form3"));
+            QCOMPARE(PaperSize, Button == "A6Btn" ? std::string("A6") : std::string("A4"));
+        } else if (Button == "PrintButton") {
+            QCOMPARE(State->SetupDialog->Runs, 1);
+        } else if (Button == "GetPictureButton") {
+            QCOMPARE(State->PictureDialog->Runs.size(), 1u);
+        } else {
+            QVERIFY(!Form1->isVisible());
+        }
     }
 
     void formCreate_data()
