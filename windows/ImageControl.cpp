@@ -2,9 +2,112 @@
 
 #include "platform/qt/QtCanvas.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
+#include <QPointer>
 
-TImageControl::TImageControl(QWidget* Parent) : QWidget(Parent) {}
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// One part of an image control, read by a screen reader as a line of text. It reads the control's text
+// each time it is asked, so the same child stands for its part across changes of the text.
+class TPartAccessible : public QAccessibleInterface
+{
+public:
+    TPartAccessible(TImageControl* Owner, int PartIndex) : Control(Owner), Index(PartIndex) {}
+
+    bool isValid() const override { return Control && Index < Control->AccessibleParts().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Control ? Control->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Control.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text What) const override
+    {
+        return What == QAccessible::Name && isValid() ? Control->AccessibleParts()[Index] : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    // The parts are not placed one by one: each covers the control, and the order of the children is
+    // the reading order.
+    QRect rect() const override
+    {
+        if (!Control)
+            return {};
+        return QRect(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        State.readOnly = true;
+        State.invisible = !Control || !Control->isVisible();
+        return State;
+    }
+
+private:
+    QPointer<TImageControl> Control;
+    int Index;
+};
+
+class TImageControlAccessible : public QAccessibleWidget
+{
+public:
+    explicit TImageControlAccessible(TImageControl* Control) : QAccessibleWidget(Control, QAccessible::Graphic) {}
+    ~TImageControlAccessible() override
+    {
+        for (const QAccessible::Id Id : Children)
+            QAccessible::deleteAccessibleInterface(Id);
+    }
+
+    int childCount() const override { return static_cast<int>(Control()->AccessibleParts().size()); }
+    QAccessibleInterface* child(int Index) const override
+    {
+        if (Index < 0 || Index >= childCount())
+            return nullptr;
+        // Made once for each index and kept, so that a screen reader holds on to the same child.
+        while (static_cast<int>(Children.size()) <= Index)
+            Children.push_back(QAccessible::registerAccessibleInterface(
+                new TPartAccessible(Control(), static_cast<int>(Children.size()))));
+        return QAccessible::accessibleInterface(Children[static_cast<std::size_t>(Index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        for (int Index = 0; Index < childCount(); ++Index)
+            if (child(Index) == Child)
+                return Index;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return childCount() > 0 ? child(0) : nullptr; }
+
+private:
+    TImageControl* Control() const { return static_cast<TImageControl*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> Children;
+};
+
+QAccessibleInterface* ImageControlAccessible(const QString& ClassName, QObject* Object)
+{
+    if (ClassName == QLatin1String("TImageControl") && Object && Object->isWidgetType())
+        return new TImageControlAccessible(static_cast<TImageControl*>(Object));
+    return nullptr;
+}
+
+} // namespace
+
+TImageControl::TImageControl(QWidget* Parent) : QWidget(Parent)
+{
+    static const bool Installed = [] {
+        QAccessible::installFactory(ImageControlAccessible);
+        return true;
+    }();
+    (void)Installed;
+}
 
 TImageControl::~TImageControl() = default;
 
@@ -21,6 +124,26 @@ TQtImageCanvas& TImageControl::Canvas()
     if (!Surface)
         Surface = std::make_unique<TQtImageCanvas>(width(), height(), devicePixelRatioF());
     return *Surface;
+}
+
+void TImageControl::SetAccessibleParts(const QStringList& NewParts)
+{
+    const QStringList Old = std::exchange(Parts, NewParts);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(this);
+    if (!Interface)
+        return;
+    if (Old.size() != Parts.size()) {
+        QAccessibleEvent Reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&Reordered);
+    }
+    for (qsizetype Index = 0; Index < std::min(Old.size(), Parts.size()); ++Index) {
+        if (Old[Index] == Parts[Index])
+            continue;
+        QAccessibleEvent Renamed(Interface->child(static_cast<int>(Index)), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&Renamed);
+    }
 }
 
 void TImageControl::paintEvent(QPaintEvent*)

@@ -1,7 +1,9 @@
 #pragma once
 // An image control: shows its picture stretched over the whole control, or, once its canvas has been
-// used, the white bitmap of the control's own size that keeps what is drawn on it.
+// used, the white bitmap of the control's own size that keeps what is drawn on it. To a screen reader it
+// is a graphic with the accessible name and description it is given, and its parts, if any, as children.
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -24,10 +26,17 @@ public:
     // its picture.
     TQtImageCanvas& Canvas();
 
+    // The texts a screen reader finds as the control's accessible children, one a part, in order (the
+    // calendar's months); none of them takes the focus, so the tab order stays the window's. Setting
+    // them tells the accessibility layer of each child whose text changed.
+    const QStringList& AccessibleParts() const { return Parts; }
+    void SetAccessibleParts(const QStringList& NewParts);
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
     std::unique_ptr<TQtPicture> Shown;
     std::unique_ptr<TQtImageCanvas> Surface;
+    QStringList Parts;
 };
