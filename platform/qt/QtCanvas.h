@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <memory>
 
 class QPrinter;
@@ -118,8 +119,9 @@ class TQtPrinterCanvas : public TQtCanvas
 public:
     TQtPrinterCanvas();
     ~TQtPrinterCanvas() override;
-    // Starts painting on Printer's first page; the font's resolution becomes the printer's.
-    void Begin(QPrinter& Printer);
+    // Starts painting on Printer's first page, with the canvas's (0, 0) at Origin of the page as the
+    // printer paints it (device pixels); the font's resolution becomes the printer's.
+    void Begin(QPrinter& Printer, QPoint Origin = {});
     // Ends painting: the page and the document are finished. Returns false when Qt failed to end.
     bool End();
     bool Active() const;

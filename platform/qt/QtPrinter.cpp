@@ -6,20 +6,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMarginsF>
 #include <QObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <algorithm>
 #include <cassert>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +89,41 @@ void TakeQueuePaper(QPrinter& Device)
         Device.setPageSize(Default);
 }
 
+// How the spooler turns a landscape page onto the sheet of Queue: 90 when the page's top runs along the
+// sheet's left edge (turned counter-clockwise), -90 when along its right edge. The queue's driver says
+// which (*LandscapeOrientation, read as CUPS reads it: -90 when the driver names none); a queue without
+// a driver hands the page to a printer that turns it as IPP defines landscape, counter-clockwise.
+int LandscapeTurn(const QString& Queue)
+{
+    // The driver file is read with the interface CUPS keeps for it, as Qt's own print support reads it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    char Path[1024] = "";
+    time_t Modified = 0;
+    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData(), &Modified, Path, sizeof Path) != HTTP_STATUS_OK)
+        return 90;
+    ppd_file_t* Driver = ppdOpenFile(Path);
+    const int Turn = Driver && Driver->landscape < 0 ? -90 : 90;
+    if (Driver)
+        ppdClose(Driver);
+#pragma GCC diagnostic pop
+    // A copy (or a link) made for this call in the temporary folder.
+    QFile::remove(QString::fromLocal8Bit(Path));
+    return Turn;
+}
+
+// The unprintable strips of a landscape page, from those of the portrait sheet (Sheet: the margins a
+// queue reports, left, top, right and bottom of the sheet held upright) turned by Turn (LandscapeTurn).
+QMarginsF LandscapeMargins(const QMarginsF& Sheet, int Turn)
+{
+    // Turned counter-clockwise, the page's top lies along the sheet's left edge, its left along the
+    // sheet's bottom, its bottom along the sheet's right and its right along the sheet's top; turned
+    // clockwise, each the other way round.
+    if (Turn > 0)
+        return {Sheet.bottom(), Sheet.left(), Sheet.top(), Sheet.right()};
+    return {Sheet.top(), Sheet.right(), Sheet.bottom(), Sheet.left()};
+}
+
 class TQtPrinter : public TPrinter
 {
 public:
@@ -103,18 +142,16 @@ public:
 
     void SetStepHook(TSubmissionStepHook Hook) { StepHook = std::move(Hook); }
 
-    int PageWidth() override { return Device->width(); }
-    int PageHeight() override { return Device->height(); }
+    // The printable area of the job under way; before the first job, what Qt makes of the page.
+    int PageWidth() override { return Page.Active() ? Printable.width() : Device->width(); }
+    int PageHeight() override { return Page.Active() ? Printable.height() : Device->height(); }
 
     void BeginDoc() override
     {
         if (Printing())
             throw TPrinterError::PrintingInProgress();
         Select();
-        // The printable area is what the printer reports: the page less its unprintable margins.
-        Device->setFullPage(false);
-        const QPageLayout Layout = Device->pageLayout();
-        Device->setPageMargins(Layout.minimumMargins(), Layout.units());
+        SetPrintableArea();
         Device->setDocName(QString());
         // Qt's CUPS engine draws the page into a PDF file either way; given a file name it keeps the
         // file instead of handing it to the spooler itself, which would hold up this thread. The name
@@ -127,7 +164,7 @@ public:
         File.close();
         Device->setOutputFileName(PageFile);
         try {
-            Page.Begin(*Device);
+            Page.Begin(*Device, Printable.topLeft());
         } catch (...) {
             DropPageFile();
             throw;
@@ -198,6 +235,32 @@ public:
     }
 
 private:
+    // The printable area is the page less its unprintable margins, which the queue reports for the sheet
+    // held upright. Qt keeps them so on a landscape page too, unturned: there the picture would run into
+    // the strips the printer cannot print, and the fit check would measure against the same wrong area.
+    // A landscape page is therefore painted whole, and the canvas placed in the area the turned margins
+    // leave.
+    void SetPrintableArea()
+    {
+        const QPageLayout Layout = Device->pageLayout();
+        if (Layout.orientation() == QPageLayout::Portrait) {
+            Device->setFullPage(false);
+            Device->setPageMargins(Layout.minimumMargins(), Layout.units());
+            Printable = QRect(0, 0, Device->width(), Device->height());
+            return;
+        }
+        const QString Queue = Device->printerName();
+        if (Queue != TurnQueue) {
+            Turn = LandscapeTurn(Queue);
+            TurnQueue = Queue;
+        }
+        const QMarginsF Margins = LandscapeMargins(Layout.minimumMargins(), Turn);
+        Device->setFullPage(true);
+        // In device pixels as Qt reckons a page's printable area, rounded the same way.
+        Printable = QPageLayout(Layout.pageSize(), QPageLayout::Landscape, Margins, Layout.units(), Margins)
+                        .paintRectPixels(Device->resolution());
+    }
+
     void AdoptPending()
     {
         if (Pending)
@@ -224,6 +287,11 @@ private:
     std::unique_ptr<QPrinter> Pending;
     TQtPrinterCanvas Page;
     QString PageFile;
+    // The printable area of the job under way, in the page's device pixels.
+    QRect Printable;
+    // How the spooler turns a landscape page on the queue TurnQueue (LandscapeTurn), asked once a queue.
+    QString TurnQueue;
+    int Turn = 90;
     // The submissions' reports arrive through this object's thread and end with it.
     QObject Receiver;
     bool Handing = false;

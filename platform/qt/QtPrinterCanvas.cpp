@@ -12,13 +12,14 @@
 TQtPrinterCanvas::TQtPrinterCanvas() = default;
 TQtPrinterCanvas::~TQtPrinterCanvas() = default;
 
-void TQtPrinterCanvas::Begin(QPrinter& Printer)
+void TQtPrinterCanvas::Begin(QPrinter& Printer, QPoint Origin)
 {
     if (Active())
         throw TPrinterError::PrintingInProgress();
     auto NewPage = std::make_unique<QPainter>();
     if (!NewPage->begin(&Printer))
         throw TPrinterError::FromSystem("Printer selected is not valid");
+    NewPage->translate(Origin);
     Target = &Printer;
     Dpi = Printer.logicalDpiY();
     Page = std::move(NewPage);

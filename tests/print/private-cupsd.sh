@@ -7,11 +7,11 @@
 #       Starts the server in DIR (made when missing) and prints the CUPS_SERVER value (its socket)
 #       on stdout once it answers. Unless --no-queue is given, adds a PDF queue on A4 paper (default
 #       name "CalendarPDF", see add-queue) and makes it the server's default.
-#   private-cupsd.sh add-queue SERVER NAME [--raw] [-o OPTION=VALUE]...
+#   private-cupsd.sh add-queue SERVER NAME [--raw | --ppd FILE] [-o OPTION=VALUE]...
 #       Adds queue NAME, accepting and enabled, to the private server whose CUPS_SERVER value is SERVER,
 #       and prints the folder its jobs land in. The queue is a PDF printer (cups-filters' generic PDF
-#       driver), so the filter chain runs and options such as "-o PageSize=A5" apply; --raw makes a
-#       queue without a driver, whose jobs land exactly as they were submitted.
+#       driver, or the driver file FILE), so the filter chain runs and options such as "-o PageSize=A5"
+#       apply; --raw makes a queue without a driver, whose jobs land exactly as they were submitted.
 #   private-cupsd.sh stop DIR
 #       Stops the server started in DIR. The folder itself is left for the caller to remove.
 #
@@ -22,7 +22,7 @@ set -euo pipefail
 
 Usage()
 {
-    echo "usage: $0 start DIR [--no-queue] [--queue NAME] | add-queue SERVER NAME [--raw] [-o OPTION=VALUE]... |" \
+    echo "usage: $0 start DIR [--no-queue] [--queue NAME] | add-queue SERVER NAME [--raw | --ppd FILE] [-o OPTION=VALUE]... |" \
         "stop DIR" >&2
     exit 2
 }
@@ -58,10 +58,15 @@ AddQueue()
 {
     local Server=$1 Queue=$2
     shift 2
-    local Raw=0 Options=()
+    local Raw=0 Options=() Driver=$Ppd
     while [[ $# -gt 0 ]]; do
         case $1 in
         --raw) Raw=1 ;;
+        --ppd)
+            [[ $# -ge 2 ]] || Usage
+            Driver=$2
+            shift
+            ;;
         -o)
             [[ $# -ge 2 ]] || Usage
             Options+=(-o "$2")
@@ -83,14 +88,18 @@ AddQueue()
         chown lp:lp "$Out"
     fi
     chmod 0755 "$Out"
-    local Driver=()
+    local DriverOption=()
     if ((!Raw)); then
-        [[ -f "$Ppd" ]] || { Say "$Ppd is missing (package cups-filters)"; return 1; }
-        Driver=(-P "$Ppd")
+        if [[ ! -f "$Driver" ]]; then
+            [[ "$Driver" != "$Ppd" ]] || Say "$Driver is missing (package cups-filters)"
+            [[ "$Driver" == "$Ppd" ]] || Say "the driver file $Driver is missing"
+            return 1
+        fi
+        DriverOption=(-P "$Driver")
     fi
     # lpadmin warns on every driver that drivers are deprecated; its words matter only when it fails.
     local Said
-    if ! Said=$(CUPS_SERVER=$Server Tool lpadmin -p "$Queue" -v "capture:$Out" -E "${Driver[@]}" "${Options[@]}" 2>&1); then
+    if ! Said=$(CUPS_SERVER=$Server Tool lpadmin -p "$Queue" -v "capture:$Out" -E "${DriverOption[@]}" "${Options[@]}" 2>&1); then
         echo "$Said" >&2
         Say "could not add the queue $Queue"
         cat "$Root/log/error_log" >&2 2>/dev/null || true

@@ -103,6 +103,17 @@ bool IsA5(const QPrinter& Device)
     return std::abs(Paper.width() - 148) < 1 && std::abs(Paper.height() - 210) < 1;
 }
 
+// The bounding box, in pixels of Page, of the pixels for which Wanted holds; empty when there are none.
+template <typename TWanted> QRect BoxOf(const QImage& Page, TWanted Wanted)
+{
+    QRect Box;
+    for (int Y = 0; Y < Page.height(); ++Y)
+        for (int X = 0; X < Page.width(); ++X)
+            if (Wanted(Page.pixel(X, Y)))
+                Box |= QRect(X, Y, 1, 1);
+    return Box;
+}
+
 double Median(QList<double> Values)
 {
     std::sort(Values.begin(), Values.end());
@@ -434,6 +445,142 @@ private slots:
         }
         QCOMPARE(Message, QString("There is no default printer currently selected"));
         QVERIFY(!Opened);
+    }
+
+    void landscapePageLiesInsideTheTurnedPrintableArea_data()
+    {
+        QTest::addColumn<QString>("Paper"); // the queue's paper, turned to landscape
+        QTest::addColumn<QString>("Type");  // the paper setting that chooses the type's size
+        QTest::addColumn<QString>("Turn");  // the driver's *LandscapeOrientation
+        // The driver's ImageableArea, in points from the upright sheet's top-left corner.
+        QTest::addColumn<QRectF>("Imageable");
+        QTest::addColumn<bool>("Fits");
+        // tests/print/uneven-margins.ppd: A4 is 595 x 842 points, ImageableArea "12 30 575 800"; A5 is
+        // 420 x 595, ImageableArea "12 30 400 553" (left, bottom, right, top from the bottom-left corner).
+        const QRectF A4(QPointF(12, 842 - 800), QPointF(575, 842 - 30));
+        const QRectF A5(QPointF(12, 595 - 553), QPointF(400, 595 - 30));
+        // The "A4" type needs more than either landscape page is high. The "A6" type fits on A5 in the
+        // turned area (388 points high) but not in the unturned one (348).
+        struct TRow
+        {
+            const char* Name;
+            QString Paper;
+            QString Type;
+            QString Turn;
+            bool Fits;
+        };
+        const TRow Rows[] = {
+            {"A4, A4 type", "A4", "A4", "Plus90", false},
+            {"A4, A6 type", "A4", "A6", "Plus90", true},
+            {"A5, A4 type", "A5", "A4", "Plus90", false},
+            {"A5, A6 type", "A5", "A6", "Plus90", true},
+            {"A4, A6 type, turned clockwise", "A4", "A6", "Minus90", true},
+            {"A5, A6 type, turned clockwise", "A5", "A6", "Minus90", true},
+        };
+        for (const TRow& Row : Rows)
+            QTest::newRow(Row.Name) << Row.Paper << Row.Type << Row.Turn << (Row.Paper == "A4" ? A4 : A5) << Row.Fits;
+    }
+
+    // A landscape page on a queue whose unprintable strips differ on all four sides. The sheet is read
+    // as it leaves the printer, upright, with the page turned onto it as the driver says: the picture and
+    // every day lie inside the driver's imageable area, and the picture spans its length along the top
+    // edge of the page, which runs along the sheet's left edge when turned counter-clockwise (Plus90)
+    // and along its right edge when turned clockwise.
+    void landscapePageLiesInsideTheTurnedPrintableArea()
+    {
+        QFETCH(QString, Paper);
+        QFETCH(QString, Type);
+        QFETCH(QString, Turn);
+        QFETCH(QRectF, Imageable);
+        QFETCH(bool, Fits);
+
+        QTemporaryDir Drivers;
+        QFile Source(UNEVEN_MARGINS_PPD);
+        QVERIFY(Source.open(QIODevice::ReadOnly));
+        QByteArray Driver = Source.readAll();
+        QVERIFY(Driver.contains("*LandscapeOrientation: Plus90"));
+        Driver.replace("*LandscapeOrientation: Plus90", "*LandscapeOrientation: " + Turn.toLatin1());
+        QFile Written(Drivers.filePath("uneven.ppd"));
+        QVERIFY(Written.open(QIODevice::WriteOnly) && Written.write(Driver) == Driver.size());
+        Written.close();
+
+        TPrivateCupsd Server({"--no-queue"});
+        QVERIFY2(Server.Started(), qPrintable(Server.Errors));
+        UseCupsServer(Server.Socket);
+        QVERIFY(!AddQueue("Uneven", {"--ppd", Written.fileName(), "-o", "PageSize=" + Paper}).isEmpty());
+        QCOMPARE(RunCupsTool("lpadmin", {"-d", "Uneven"}), 0);
+        ResetPrinter();
+        CalYear = 2027;
+        BuildCalendar();
+
+        // Turned to landscape as the set-up dialog hands it over.
+        auto Chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        Chosen->setPrinterName("Uneven");
+        Chosen->setPageSize(QPrinterInfo(*Chosen).defaultPageSize());
+        Chosen->setPageOrientation(QPageLayout::Landscape);
+        AdoptQtPrinter(Printer(), std::move(Chosen));
+
+        PaperSize = Type.toStdString();
+        const QString Message = PrintMessage(Shown);
+        if (!Fits) {
+            QCOMPARE(Message, QString("The calendar does not fit on this page: choose A6, larger paper or portrait "
+                                      "orientation."));
+            QVERIFY(JobIds().isEmpty());
+            QVERIFY(QueueIdle("Uneven"));
+            return;
+        }
+        QVERIFY2(Message.isEmpty(), qPrintable(Message));
+        const int Job = NewJob({});
+        QVERIFY(Job > 0);
+        const QString Pdf = WaitForCapturedJob(Job);
+        QVERIFY2(!Pdf.isEmpty(), "the queue captured no file for the job");
+        QCOMPARE(PdfPageCount(Pdf), 1);
+
+        const int Dpi = 144;
+        const double Scale = Dpi / 72.0;
+        const QImage Sheet = RenderPdfPage(Pdf, Dpi).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!Sheet.isNull());
+        const QSizeF Upright = Paper == "A4" ? QSizeF(595, 842) : QSizeF(420, 595);
+        QVERIFY2(std::abs(Sheet.width() - Upright.width() * Scale) <= 2 &&
+                     std::abs(Sheet.height() - Upright.height() * Scale) <= 2,
+                 qPrintable(QString("the sheet is %1 x %2 pixels").arg(Sheet.width()).arg(Sheet.height())));
+
+        // In the sheet's pixels; an edge pixel of the picture may be shaded from a point's fraction.
+        const QRectF Area(Imageable.topLeft() * Scale, Imageable.bottomRight() * Scale);
+        const QRect Ink = BoxOf(Sheet, [](QRgb Pixel) { return !Near(Pixel, Qt::white, 30); });
+        const auto Within = [](double Value, double Low, double High) { return Value >= Low - 1 && Value <= High + 1; };
+        const auto Show = [](const QRectF& Box) {
+            return QString("x %1..%2, y %3..%4").arg(Box.left()).arg(Box.right()).arg(Box.top()).arg(Box.bottom());
+        };
+        QVERIFY2(!Ink.isEmpty() && Within(Ink.left(), Area.left(), Area.right()) &&
+                     Within(Ink.right() + 1, Area.left(), Area.right()) &&
+                     Within(Ink.top(), Area.top(), Area.bottom()) &&
+                     Within(Ink.bottom() + 1, Area.top(), Area.bottom()),
+                 qPrintable("ink at " + Show(QRectF(Ink.left(), Ink.top(), Ink.width(), Ink.height())) +
+                            " outside the imageable area " + Show(Area)));
+
+        const QRect Picture = BoxOf(Sheet, [](QRgb Pixel) { return Near(Pixel, PictureColour, 40); });
+        const auto Close = [](double Value, double Expected) { return std::abs(Value - Expected) <= 1.5; };
+        const double PictureLeft = Turn == "Plus90" ? Area.left() : Area.left() + Area.width() / 2;
+        QVERIFY2(Close(Picture.top(), Area.top()) && Close(Picture.bottom() + 1, Area.bottom()) &&
+                     Close(Picture.left(), PictureLeft) && Close(Picture.right() + 1, PictureLeft + Area.width() / 2),
+                 qPrintable("the picture at " +
+                            Show(QRectF(Picture.left(), Picture.top(), Picture.width(), Picture.height())) +
+                            ", the imageable area " + Show(Area)));
+
+        // Every day of 2027 once, counted by value as on the A5 page below.
+        QList<int> Count(32, 0);
+        for (const TPdfWord& Word : PdfWords(Pdf)) {
+            bool Number = false;
+            const int Value = Word.Text.toInt(&Number);
+            if (Number && Value >= 1 && Value <= 31)
+                ++Count[Value];
+        }
+        for (int Day = 1; Day <= 31; ++Day) {
+            const int Expected = Day <= 28 ? 12 : Day <= 30 ? 11 : 7;
+            QVERIFY2(Count[Day] == Expected, qPrintable(QString("day %1 printed %2 times").arg(Day).arg(Count[Day])));
+        }
+        QVERIFY(Sheet.save(ArtifactsDir() + "/printed-landscape-" + Paper + "-" + Turn + ".png"));
     }
 
     // A queue whose default paper is A5 (lpadmin -o PageSize=A5). The "A4" type would run off the bottom of the half
