@@ -1,4 +1,5 @@
-// The program's start: the application object, its title, the three windows, the message loop.
+// The program's start: its surroundings, the application object, its title, the three windows, the
+// message loop.
 
 #include "windows/Startup.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char* argv[])
     // The program takes no command line: Qt is given the program's name alone.
     int ArgumentCount = argc > 0 ? 1 : 0;
     char* Arguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // Before the application object, which reads them, and ended after it.
+    const TSessionSurroundings Surroundings;
     QApplication Application(ArgumentCount, Arguments);
     SetUpApplication();
     TCalendarWindows Windows;

@@ -10,6 +10,26 @@ class TForm1;
 class TForm2;
 class TForm3;
 
+// What the program's surroundings must hold before the application object exists, so that a run leaves
+// nothing behind, set up for the life of this object:
+// - with XDG_RUNTIME_DIR unset or empty, a runtime folder of the program's own (made in the temporary
+//   folder, readable by the user alone) is named there, and removed with everything in it when this
+//   object ends or the program calls exit(); a hang-up, interrupt or termination signal removes it
+//   too when it is empty, as Qt leaves it. Qt would otherwise make one that stays ($TMPDIR/runtime-USER);
+// - with DBUS_SESSION_BUS_ADDRESS unset or empty, it names the session bus where one listens when
+//   nobody said otherwise, the socket "bus" in the runtime folder. Where no bus listens there, Qt finds
+//   none and goes on without one, instead of having a bus started for the X display, which would leave
+//   its address in ~/.dbus/session-bus and its daemon running after the program.
+// Throws nothing: a runtime folder that cannot be made is left unnamed, as it was.
+class TSessionSurroundings
+{
+public:
+    TSessionSurroundings();
+    ~TSessionSurroundings();
+    TSessionSurroundings(const TSessionSurroundings&) = delete;
+    TSessionSurroundings& operator=(const TSessionSurroundings&) = delete;
+};
+
 // The application's title "Calendar" (the taskbar entry's text and the error boxes' caption), its
 // icon, and no settings kept by Qt between runs (KeepNoQtSettings). Runs once the application object
 // exists.

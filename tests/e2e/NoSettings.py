@@ -12,6 +12,11 @@ which must start in the start folder again, not in the folder the first run chos
 Which folder a picture dialog starts in is read from what it opens: both folders hold a picture named
 "other.bmp", red in the picture folder and green in the start folder, and the name is typed bare.
 
+Both runs start as over SSH with X forwarding or in a bare xvfb-run: no session bus (no
+DBUS_SESSION_BUS_ADDRESS), no runtime folder (no XDG_RUNTIME_DIR), and a temporary folder of their own
+(TMPDIR). After each run the temporary folder must be empty too, and no process started with the run's
+home folder may still be running (a session bus started for the display would be).
+
     NoSettings.py PROGRAM
 
 Exit status 77 means skipped."""
@@ -19,6 +24,7 @@ Exit status 77 means skipped."""
 import datetime
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -55,6 +61,22 @@ def files_under(folder):
     for root, _, names in os.walk(folder):
         found += [os.path.relpath(os.path.join(root, name), folder) for name in names]
     return sorted(found)
+
+
+def processes_of(home):
+    """The processes still running whose environment names Home as the home folder: "PID command"."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                environment = f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except OSError:
+            continue  # ended meanwhile, or another user's
+        if ("HOME=" + home).encode() in environment:
+            found.append("%s %s" % (pid, command))
+    return found
 
 
 def near(rgb, want, tolerance=40):
@@ -152,7 +174,8 @@ def main():
     start = os.path.join(scratch, "start")
     pictures = os.path.join(scratch, "pictures")
     holidays = os.path.join(scratch, "holidays")
-    for folder in (home, start, pictures, holidays):
+    temporary = os.path.join(scratch, "tmp")
+    for folder in (home, start, pictures, holidays, temporary):
         os.makedirs(folder)
     write_bmp(os.path.join(pictures, "other.bmp"), RED)
     write_bmp(os.path.join(start, "other.bmp"), GREEN)
@@ -161,7 +184,9 @@ def main():
         f.write("01/01\n25/12\n")
 
     env = dict(os.environ)
-    env.pop("QT_QPA_PLATFORM", None)
+    for name in ("QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+        env.pop(name, None)
+    env["TMPDIR"] = temporary
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_STATE_HOME=os.path.join(home, ".local", "state"))
@@ -176,6 +201,21 @@ def main():
         print("files in the home folder after %s: %s" % (after, left or "none"))
         if left:
             failures.append("the %s left %s in the home folder" % (after, ", ".join(left)))
+        left = files_under(temporary) + [name + "/" for name in os.listdir(temporary)
+                                         if os.path.isdir(os.path.join(temporary, name))]
+        print("in the temporary folder after %s: %s" % (after, left or "nothing"))
+        if left:
+            failures.append("the %s left %s in the temporary folder" % (after, ", ".join(sorted(set(left)))))
+        running = processes_of(home)
+        print("processes of the %s still running: %s" % (after, running or "none"))
+        if running:
+            failures.append("the %s left processes running: %s" % (after, "; ".join(running)))
+            # They are the run's, and would outlive the test too.
+            for process in running:
+                try:
+                    os.kill(int(process.split()[0]), signal.SIGTERM)
+                except OSError:
+                    pass
 
     try:
         # The first run: every dialog once, the picture dialog twice.
