@@ -21,6 +21,9 @@ Test=(
     desktop-file-utils appstream dpkg-dev file
     valgrind hyperfine python3 time
     man-db
+    # The screen-reader test's session bus with the AT-SPI bus; and the bus a program started without
+    # one would have launched for the display, which the nothing-saved test checks it does not.
+    dbus at-spi2-core dbus-x11
 )
 
 Wanted=("${Run[@]}")
