@@ -83,7 +83,8 @@ public:
                 return Index;
         return -1;
     }
-    QAccessibleInterface* childAt(int, int) const override { return childCount() > 0 ? child(0) : nullptr; }
+    // The parts have no places of their own: a point on the control is on the control.
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
 private:
     TImageControl* Control() const { return static_cast<TImageControl*>(widget()); }
