@@ -1,6 +1,7 @@
 // The program's start: its surroundings, the application object, its title, the three windows, the
 // message loop.
 
+#include "windows/EndOnSignal.h"
 #include "windows/Startup.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
     const TSessionSurroundings Surroundings;
     QApplication Application(ArgumentCount, Arguments);
     SetUpApplication();
+    // Logout and kill end the program as Exit does. Made before the windows and ended after them, so
+    // that a signal during their end (a job being finished or withdrawn) lets that end run in full.
+    const TEndOnSignal EndOnSignal;
     TCalendarWindows Windows;
     // Closing the main window, the only one visible outside a modal showing, ends the loop.
     return QApplication::exec();

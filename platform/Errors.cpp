@@ -94,6 +94,8 @@ std::string Quoted(const std::string& Name)
 
 TPrinterError TPrinterError::NoAnswer(const std::string& Printer, const std::string& Server)
 {
+    if (Printer.empty())
+        return TPrinterError("The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "did not answer.");
     return TPrinterError("The printer " + Quoted(Printer) + (Server.empty() ? "" : " on " + Quoted(Server)) +
                          " did not answer.");
 }
@@ -104,6 +106,9 @@ TPrinterError TPrinterError::NoSuchPrinter(const std::string& Printer, const std
 }
 TPrinterError TPrinterError::ServerNotRunning(const std::string& Printer, const std::string& Server)
 {
+    if (Printer.empty())
+        return Server.empty() ? NoDefaultPrinter()
+                              : TPrinterError("The print server " + Quoted(Server) + " cannot be reached.");
     if (Server.empty())
         return TPrinterError("The print server of the printer " + Quoted(Printer) + " is not running.");
     return TPrinterError("The print server " + Quoted(Server) + " of the printer " + Quoted(Printer) +
@@ -117,6 +122,10 @@ TPrinterError TPrinterError::ServerWentAway(const std::string& Printer, const st
 TPrinterError TPrinterError::FromSystem(const std::string& Message)
 {
     return TPrinterError(Message);
+}
+TPrinterError TPrinterError::PageNotFinished(const std::string& Cause)
+{
+    return TPrinterError("The page could not be finished" + (Cause.empty() ? "" : ": " + Cause));
 }
 TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
 {

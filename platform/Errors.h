@@ -59,18 +59,24 @@ public:
     static TPrinterError PrintingInProgress(); // "Printing in progress"
     // The failures of handing a job to the spooler, each naming the printer, and the print server as
     // well when Server is not the local one (Server empty):
-    // "The printer "<Printer>" did not answer." / "The printer "<Printer>" on "<Server>" did not answer."
+    // "The printer "<Printer>" did not answer." / "The printer "<Printer>" on "<Server>" did not answer.";
+    // with no printer known yet: "The print server did not answer." / "The print server "<Server>" did not
+    // answer."
     static TPrinterError NoAnswer(const std::string& Printer, const std::string& Server);
     // "The printer "<Printer>" no longer exists." / "... no longer exists on "<Server>"."
     static TPrinterError NoSuchPrinter(const std::string& Printer, const std::string& Server);
     // "The print server of the printer "<Printer>" is not running." /
-    // "The print server "<Server>" of the printer "<Printer>" cannot be reached."
+    // "The print server "<Server>" of the printer "<Printer>" cannot be reached."; with no printer known
+    // yet: NoDefaultPrinter's message / "The print server "<Server>" cannot be reached."
     static TPrinterError ServerNotRunning(const std::string& Printer, const std::string& Server);
     // "The print server of the printer "<Printer>" went away during the job." /
     // "The print server "<Server>" of the printer "<Printer>" went away during the job."
     static TPrinterError ServerWentAway(const std::string& Printer, const std::string& Server);
     // A message from the spooler or the print system, passed on unchanged.
     static TPrinterError FromSystem(const std::string& Message);
+    // "The page could not be finished: <Cause>" (the system's words for what failed, such as "No space
+    // left on device"); without a cause known, "The page could not be finished".
+    static TPrinterError PageNotFinished(const std::string& Cause);
     // "The print support could not be loaded: <Reason>"
     static TPrinterError SupportNotLoaded(const std::string& Reason);
     // "The calendar does not fit on this page: choose " then the remedies that can help, joined by ", "

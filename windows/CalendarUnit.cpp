@@ -145,8 +145,11 @@ void TForm1::StartButtonClick()
 void TForm1::PrintButtonClick()
 {
     RunCommand([&] {
-        // Confirmed or cancelled, the page is printed on the printer the object holds now.
+        // Confirmed or cancelled, the page is printed on the printer the object holds now; not when the
+        // window was closed meanwhile (Exit, or the end of the session), which ends the program.
         PrinterSetupDialog1().Execute();
+        if (!isVisible())
+            return;
         PrintCalendarPage(Printer(), Picture());
     });
 }

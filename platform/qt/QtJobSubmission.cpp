@@ -1,6 +1,7 @@
 #include "platform/qt/QtJobSubmission.h"
 
 #include "platform/Errors.h"
+#include "platform/qt/QtSpoolerSilence.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -12,68 +13,18 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
-
-// The default connection of the calling thread. Part of libcups' private interface (exported, and used
-// by libcups' own tools): the public API offers no other way to set the timeout callback of the
-// connection that Qt's print dialog waits on, and without one such a wait has no end.
-extern "C" http_t* _cupsConnect(void);
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-// How often a silent wait looks at the clock and at the wish to stop.
-constexpr double TickSeconds = 0.25;
-constexpr auto Tick = std::chrono::milliseconds(250);
 // A cancellation the server did not answer is tried again after this long.
 constexpr auto RetryPause = std::chrono::milliseconds(500);
 // The document is written in pieces of this size.
 constexpr std::size_t PieceSize = 64 * 1024;
-
-// The silence on one connection, as its timeout callback sees it. libcups calls the callback each time
-// a wait has lasted TickSeconds with nothing sent or received; calls a tick apart belong to one silence,
-// a longer gap means the server answered in between. Mark starts a new silence before each step.
-struct TSilence
-{
-    std::chrono::milliseconds Bound{30000};
-    const std::atomic<bool>* Stop = nullptr;
-    TClock::time_point Since = TClock::now();
-    TClock::time_point LastCall = TClock::now();
-    bool GaveUp = false;
-    bool Fresh = true;
-
-    void Mark()
-    {
-        Since = LastCall = TClock::now();
-        GaveUp = false;
-        Fresh = true;
-    }
-};
-
-int KeepWaiting(http_t*, void* Data)
-{
-    auto& Silence = *static_cast<TSilence*>(Data);
-    // Once given up, the rest of the operation is too: libcups follows a failed request with others
-    // (a retry, the default printer), and each would otherwise wait the whole bound again.
-    if (Silence.GaveUp)
-        return 0;
-    const TClock::time_point Now = TClock::now();
-    // The first call after Mark belongs to the silence Mark began, however late it comes (libcups
-    // waits a second for the server's go-ahead before it calls back at all).
-    if (!Silence.Fresh && Now - Silence.LastCall > Tick * 3 / 2)
-        Silence.Since = Now - Tick;
-    Silence.Fresh = false;
-    Silence.LastCall = Now;
-    if ((Silence.Stop && Silence.Stop->load()) || Now - Silence.Since >= Silence.Bound) {
-        Silence.GaveUp = true;
-        return 0;
-    }
-    return 1;
-}
 
 struct THttp
 {
@@ -124,15 +75,37 @@ std::shared_ptr<TQtDestinationCache> MakeDestinationCache()
     return std::make_shared<TQtDestinationCache>();
 }
 
-std::string ServerForMessages(const std::string& Server)
+std::string ServerForMessages(const std::string& Server, int Port)
 {
     if (Server.empty() || Server.front() == '/')
         return {};
-    const std::string Host = Server.substr(
-        0, Server.rfind(':') == std::string::npos || Server.front() == '[' ? std::string::npos : Server.rfind(':'));
+    // libcups keeps the port apart from the host; a host given with its port keeps it.
+    const std::size_t Colon = Server.rfind(':');
+    const bool HasPort =
+        Colon != std::string::npos && (Server.front() == '[' ? Server.rfind(']') < Colon : Server.find(':') == Colon);
+    const std::string Host = HasPort ? Server.substr(0, Colon) : Server;
     if (Host == "localhost" || Host == "127.0.0.1" || Host == "[::1]" || Host == "::1")
         return {};
-    return Server;
+    if (HasPort || Port == IPP_PORT || Port <= 0)
+        return Server;
+    return Server + ":" + std::to_string(Port);
+}
+
+std::string NotWithdrawnNotice(const std::string& Printer, const std::string& Server, int JobId)
+{
+    const std::string Where = Server.empty() ? std::string() : " on \"" + Server + "\"";
+    const std::string Queue = Printer.substr(0, Printer.find('/'));
+    if (JobId > 0) {
+        const std::string Job = Queue + "-" + std::to_string(JobId);
+        return "Calendar: the job " + Job + Where +
+               " could not be withdrawn: its print server did not answer. It may "
+               "stay queued; \"cancel " +
+               Job + "\" withdraws it.\n";
+    }
+    return "Calendar: a job for the printer \"" + Printer + "\"" + Where +
+           " may stay queued: its print server did not "
+           "answer before the program ended. \"lpstat -o " +
+           Queue + "\" lists it, and \"cancel\" withdraws it.\n";
 }
 
 struct TQtJobSubmission::TState
@@ -172,7 +145,7 @@ struct TQtJobSubmission::TState
                                        static_cast<int>(ConnectBound.count()), nullptr);
         if (!Connection.Http)
             return false;
-        httpSetTimeout(Connection.Http, TickSeconds, KeepWaiting, &Silence);
+        WatchSilence(Connection.Http, Silence);
         return true;
     }
 
@@ -214,8 +187,7 @@ struct TQtJobSubmission::TState
         cupsSetServer(Job.Server.c_str());
         ippSetPort(Job.Port);
         cupsSetEncryption(static_cast<http_encryption_t>(Job.Encryption));
-        if (http_t* Default = _cupsConnect())
-            httpSetTimeout(Default, TickSeconds, KeepWaiting, &Silence);
+        WatchDefaultConnection(Silence);
 
         THttp Connection;
         Silence.Mark();
@@ -266,30 +238,26 @@ struct TQtJobSubmission::TState
         if (Created > IPP_STATUS_OK_EVENTS_COMPLETE || Id <= 0)
             return Failed(Http);
 
-        std::ifstream File(Job.File, std::ios::binary);
-        if (!File)
-            return TPrinterError::FromSystem("The page could not be finished").what();
         if (Job.StepHook)
             Job.StepHook("document");
         Silence.Mark();
         // As Qt's engine did: the document named after its file, its type told by the server.
-        const std::size_t Slash = Job.File.rfind('/');
-        const std::string DocumentName = Slash == std::string::npos ? Job.File : Job.File.substr(Slash + 1);
-        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, DocumentName.c_str(), CUPS_FORMAT_AUTO, 0, nullptr,
-                                  1) != HTTP_STATUS_CONTINUE)
+        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, Job.DocumentName.c_str(), CUPS_FORMAT_AUTO, 0,
+                                  nullptr, 1) != HTTP_STATUS_CONTINUE)
             return Failed(Http);
         std::vector<char> Piece(PieceSize);
-        while (File) {
-            File.read(Piece.data(), static_cast<std::streamsize>(Piece.size()));
-            const std::streamsize Got = File.gcount();
-            if (Got <= 0)
+        for (;;) {
+            const ssize_t Got = ::read(Job.Page.Get(), Piece.data(), Piece.size());
+            if (Got < 0 && errno == EINTR)
+                continue;
+            if (Got < 0)
+                return TPrinterError::PageNotFinished(std::strerror(errno)).what();
+            if (Got == 0)
                 break;
             Silence.Mark();
             if (cupsWriteRequestData(Http, Piece.data(), static_cast<std::size_t>(Got)) != HTTP_STATUS_CONTINUE)
                 return Failed(Http);
         }
-        if (File.bad())
-            return TPrinterError::FromSystem("The page could not be finished").what();
         Silence.Mark();
         if (cupsFinishDestDocument(Http, Dest.Dest, Dest.Info) > IPP_STATUS_OK_EVENTS_COMPLETE)
             return Failed(Http);
@@ -366,7 +334,9 @@ struct TQtJobSubmission::TState
         // Only the cancellation uses the destination from here, and it asks for what it needs itself.
         Dest.Info = nullptr;
         Job.Cache.reset();
-        std::remove(Job.File.c_str());
+        Job.Page = TUniqueFd();
+        if (!Job.File.empty())
+            std::remove(Job.File.c_str());
         Report(Error);
         if (!Error.empty())
             CleanUp(Dest);
@@ -381,7 +351,7 @@ TQtJobSubmission::TQtJobSubmission(TQtJob Job, QObject* Receiver, std::function<
     State->Receiver = Receiver;
     State->Done = std::move(Done);
     State->Silence.Bound = SpoolerAnswerBound;
-    State->Server = ServerForMessages(State->Job.Server);
+    State->Server = ServerForMessages(State->Job.Server, State->Job.Port);
     const std::size_t Slash = State->Job.Printer.find('/');
     State->Name = State->Job.Printer.substr(0, Slash);
     State->Instance = Slash == std::string::npos ? std::string() : State->Job.Printer.substr(Slash + 1);
@@ -393,29 +363,13 @@ TQtJobSubmission::~TQtJobSubmission()
     State->Exiting = true;
     if (Worker.joinable())
         Worker.join();
+    // What the server did not let the job withdraw stays queued until the server drops it (if ever):
+    // the user is told before the program ends.
+    if (State->JobId > 0 || State->CreateSent)
+        std::fputs(NotWithdrawnNotice(State->Job.Printer, State->Server, State->JobId).c_str(), stderr);
 }
 
 bool TQtJobSubmission::Finished() const
 {
     return State->Finished.load();
-}
-
-namespace {
-thread_local TSilence DefaultSilence;
-} // namespace
-
-void BoundDefaultConnection()
-{
-    if (http_t* Http = _cupsConnect()) {
-        DefaultSilence.Bound = SpoolerAnswerBound;
-        DefaultSilence.Mark();
-        httpSetTimeout(Http, TickSeconds, KeepWaiting, &DefaultSilence);
-    }
-}
-
-bool DefaultConnectionGaveUp()
-{
-    const bool GaveUp = DefaultSilence.GaveUp;
-    DefaultSilence.GaveUp = false;
-    return GaveUp;
 }

@@ -3,6 +3,9 @@
 // PDF file, goes to the queue through libcups' destination API on a thread of its own, over a connection
 // of its own, and the outcome comes back to the window's thread as a queued call.
 
+#include "platform/qt/QtPageFile.h"
+#include "platform/qt/QtSpoolerSilence.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,20 +37,21 @@ struct TQtJob
     std::string Printer; // the queue's name, "/instance" included when one was chosen
     std::string Title;   // the job's name, sent as it is (Qt's engine sends the document name, mostly empty)
     std::vector<std::pair<std::string, std::string>> Options;
-    std::string File;                           // the finished PDF; removed once the spooler has it or the job failed
+    std::string DocumentName;                   // the page's name as the spooler is told it
+    TUniqueFd Page;                             // the finished PDF, open for reading from its start
+    std::string File;                           // its name on disk, removed once the job ends; empty for none
     std::shared_ptr<TQtDestinationCache> Cache; // may be empty
     TSubmissionStepHook StepHook;               // empty in the program
 };
 
-// The longest the spooler may stay silent while a job is handed to it, and while the set-up dialog
-// asks it something. 30 s: a server that answers at all answers a request in well under a second, a
-// network printer waking from sleep takes some 10 to 20 s, and libcups itself waits 30 s for a
-// connection; past that the user is better told than kept waiting. Tests shorten it in-process.
-inline std::chrono::milliseconds SpoolerAnswerBound{30000};
+// The name of the print server as messages show it, as the user gave it: empty for the local one (a
+// local socket or this machine), else Server with ":Port" when Port is not IPP's own (631) and Server
+// names none.
+std::string ServerForMessages(const std::string& Server, int Port);
 
-// The name of the print server as messages show it: empty for the local one (a local socket or this
-// machine), else Server as given.
-std::string ServerForMessages(const std::string& Server);
+// The line the program writes to standard error when it ends with a job it could not withdraw: JobId is
+// the job's id, or 0 when the server may have made a job whose id it never told.
+std::string NotWithdrawnNotice(const std::string& Printer, const std::string& Server, int JobId);
 
 class TQtJobSubmission
 {
@@ -61,7 +65,7 @@ public:
     // A hand-over still under way is finished while the server keeps answering; at the first pause in
     // its answers it is given up and the job cancelled (one attempt, of a second at most, when the
     // server is silent); a cancellation still waiting for the server is abandoned. Then the thread is
-    // joined.
+    // joined. Where something of the job may stay queued, NotWithdrawnNotice goes to standard error.
     ~TQtJobSubmission();
     TQtJobSubmission(const TQtJobSubmission&) = delete;
     TQtJobSubmission& operator=(const TQtJobSubmission&) = delete;
@@ -74,11 +78,3 @@ private:
     std::shared_ptr<TState> State;
     std::thread Worker;
 };
-
-// Bounds every wait of this thread's default libcups connection (the one Qt's print dialog and
-// QPrinterInfo use) by SpoolerAnswerBound of silence, through the connection's timeout callback. libcups
-// makes that connection anew when the server changes or closes it, so this is called right before each
-// use that may wait. Connects when there is no connection yet.
-void BoundDefaultConnection();
-// True when a wait on this thread's default connection was given up since the last call; clears it.
-bool DefaultConnectionGaveUp();

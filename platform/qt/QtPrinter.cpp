@@ -3,8 +3,9 @@
 #include "platform/Errors.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtPageFile.h"
+#include "platform/qt/QtSpoolerSilence.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMarginsF>
 #include <QObject>
@@ -16,7 +17,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -34,9 +34,9 @@ namespace {
 // name and value alternating (Qt's own value for it; the header that names it is private).
 constexpr auto CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-// The job for the page Device has just finished into File: the options are those Qt's CUPS engine
+// The job for the page Device has just finished: the options are those Qt's CUPS engine
 // hands the spooler with its own files, read from the same settings.
-TQtJob JobFor(QPrinter& Device, const QString& File)
+TQtJob JobFor(QPrinter& Device)
 {
     TQtJob Job;
     Job.Server = cupsServer();
@@ -44,7 +44,6 @@ TQtJob JobFor(QPrinter& Device, const QString& File)
     Job.Encryption = static_cast<int>(cupsEncryption());
     Job.Printer = Device.printerName().toStdString();
     Job.Title = Device.docName().toStdString();
-    Job.File = File.toStdString();
 
     const QPageLayout Layout = Device.pageLayout();
     auto& Options = Job.Options;
@@ -95,7 +94,9 @@ void TakeQueuePaper(QPrinter& Device)
 // a driver hands the page to a printer that turns it as IPP defines landscape, counter-clockwise.
 int LandscapeTurn(const QString& Queue)
 {
-    // The driver file is read with the interface CUPS keeps for it, as Qt's own print support reads it.
+    // The driver file is read with the interface CUPS keeps for it, as Qt's own print support reads it,
+    // on this thread's default connection, whose waits are bounded first.
+    BoundDefaultConnection();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     char Path[1024] = "";
@@ -127,11 +128,8 @@ QMarginsF LandscapeMargins(const QMarginsF& Sheet, int Turn)
 class TQtPrinter : public TPrinter
 {
 public:
-    explicit TQtPrinter(TPrintFailureReport Report)
-        : ReportFailure(Report), Device(std::make_unique<QPrinter>(QPrinter::HighResolution))
-    {
-        TakeQueuePaper(*Device);
-    }
+    // Asks the print server nothing: Qt's printer is made when it is first needed (Qt()).
+    explicit TQtPrinter(TPrintFailureReport Report) : ReportFailure(Report) {}
     ~TQtPrinter() override
     {
         // The threads go first: they report to Receiver, which must outlive them.
@@ -143,8 +141,8 @@ public:
     void SetStepHook(TSubmissionStepHook Hook) { StepHook = std::move(Hook); }
 
     // The printable area of the job under way; before the first job, what Qt makes of the page.
-    int PageWidth() override { return Page.Active() ? Printable.width() : Device->width(); }
-    int PageHeight() override { return Page.Active() ? Printable.height() : Device->height(); }
+    int PageWidth() override { return Page.Active() ? Printable.width() : Qt().width(); }
+    int PageHeight() override { return Page.Active() ? Printable.height() : Qt().height(); }
 
     void BeginDoc() override
     {
@@ -156,17 +154,13 @@ public:
         // Qt's CUPS engine draws the page into a PDF file either way; given a file name it keeps the
         // file instead of handing it to the spooler itself, which would hold up this thread. The name
         // must not end in ".pdf": QPrinter would then switch to its plain PDF engine.
-        QTemporaryFile File(QDir::tempPath() + "/calendar-page-XXXXXX");
-        File.setAutoRemove(false);
-        if (!File.open())
-            throw TPrinterError::FromSystem("The page could not be finished");
-        PageFile = File.fileName();
-        File.close();
-        Device->setOutputFileName(PageFile);
+        PageFile = std::make_unique<TQtPageFile>();
+        Device->setOutputFileName(PageFile->ForEngine());
         try {
             Page.Begin(*Device, Printable.topLeft());
         } catch (...) {
-            DropPageFile();
+            Device->setOutputFileName(QString());
+            PageFile.reset();
             throw;
         }
     }
@@ -177,15 +171,23 @@ public:
             return;
         const bool Ended = Page.End();
         Device->setOutputFileName(QString());
-        if (!Ended) {
-            DropPageFile();
+        // A page cut short (a full disk) must not reach the queue: the spooler would take it and fail.
+        try {
+            if (!Ended)
+                throw TPrinterError::PageNotFinished({});
+            PageFile->CheckWhole();
+        } catch (...) {
+            PageFile.reset();
             AdoptPending();
-            throw TPrinterError::FromSystem("The page could not be finished");
+            throw;
         }
-        TQtJob Job = JobFor(*Device, PageFile);
+        TQtJob Job = JobFor(*Device);
+        Job.DocumentName = PageFile->Name();
+        Job.File = PageFile->NameOnDisk();
+        Job.Page = PageFile->Release();
         Job.Cache = Destinations;
         Job.StepHook = StepHook;
-        PageFile.clear();
+        PageFile.reset();
         AdoptPending();
         std::erase_if(Submissions, [](const auto& Done) { return Done->Finished(); });
         Handing = true;
@@ -200,7 +202,7 @@ public:
         // The page is only a file yet: dropping it is the whole abort, and no job exists.
         Page.End();
         Device->setOutputFileName(QString());
-        DropPageFile();
+        PageFile.reset();
         AdoptPending();
     }
 
@@ -208,14 +210,43 @@ public:
     bool Printing() const override { return Page.Active() || Handing; }
     TCanvas& Canvas() override { return Page; }
 
-    QPrinter& Qt() { return *Device; }
+    // Qt's printer, made on the first call: its making asks the server for the default printer on this
+    // thread's default connection, whose waits are bounded first.
+    QPrinter& Qt()
+    {
+        if (!Device) {
+            BoundDefaultConnection();
+            Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            TakeQueuePaper(*Device);
+        }
+        return *Device;
+    }
+
+    // The printer chosen so far, asking no one: empty before Qt's printer is made or when it has none.
+    std::string Chosen() const
+    {
+        if (!Device || Device->outputFormat() != QPrinter::NativeFormat)
+            return {};
+        return Device->printerName().toStdString();
+    }
+
+    // Drops the choice (the printer is gone): the next use starts again from the system's default.
+    void Forget()
+    {
+        if (!Page.Active()) {
+            Device.reset();
+            Pending.reset();
+        }
+    }
 
     void Select()
     {
+        Qt();
         if (Device->outputFormat() == QPrinter::NativeFormat && !Device->printerName().isEmpty())
             return;
         // With no queue at its making Qt falls back to writing a PDF file; a queue that appeared since
         // is taken up now, as the system's default.
+        BoundDefaultConnection();
         const QString Default = QPrinterInfo::defaultPrinterName();
         if (Default.isEmpty())
             throw TPrinterError::NoDefaultPrinter();
@@ -267,13 +298,6 @@ private:
             Device = std::move(Pending);
     }
 
-    void DropPageFile()
-    {
-        if (!PageFile.isEmpty())
-            QFile::remove(PageFile);
-        PageFile.clear();
-    }
-
     // On this thread, queued by the submission: the printing state ends, and a failure is shown.
     void JobEnded(const std::string& Error)
     {
@@ -286,7 +310,7 @@ private:
     std::unique_ptr<QPrinter> Device;
     std::unique_ptr<QPrinter> Pending;
     TQtPrinterCanvas Page;
-    QString PageFile;
+    std::unique_ptr<TQtPageFile> PageFile; // while a page is open
     // The printable area of the job under way, in the page's device pixels.
     QRect Printable;
     // How the spooler turns a landscape page on the queue TurnQueue (LandscapeTurn), asked once a queue.
@@ -330,6 +354,16 @@ void SelectQtPrinter(TPrinter& Printer)
 void AdoptQtPrinter(TPrinter& Printer, std::unique_ptr<QPrinter> Chosen)
 {
     Cast(Printer).Adopt(std::move(Chosen));
+}
+
+std::string QtPrinterChosen(TPrinter& Printer)
+{
+    return Cast(Printer).Chosen();
+}
+
+void ForgetQtPrinterChoice(TPrinter& Printer)
+{
+    Cast(Printer).Forget();
 }
 
 void SetQtSubmissionStepHook(TPrinter& Printer, TSubmissionStepHook Hook)

@@ -16,12 +16,22 @@ class QPrinter;
 // (ShowErrorBox), handed in so that the printer object reaches for nothing of the program's.
 using TPrintFailureReport = void (*)(const std::string& Message);
 
-// Makes the printer object for the system's default printer, on that queue's default paper. Throws
-// nothing: a missing printer is reported when a job or the set-up dialog needs one.
+// Makes the printer object for the system's default printer, on that queue's default paper. Asks the
+// print server nothing and throws nothing: a missing printer is reported when a job or the set-up dialog
+// needs one.
 std::unique_ptr<TPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure);
 
-// The QPrinter behind the printer object (the set-up dialog reads its settings); nullptr for another kind.
+// The QPrinter behind the printer object (the set-up dialog reads its settings), made on the first call
+// (which asks the print server for its default printer, the waits bounded); nullptr for another kind.
 QPrinter* QtPrinterOf(TPrinter& Printer);
+
+// The name of the printer chosen so far, "/instance" included, found without asking the print server:
+// empty while none is. Printer must be one made by MakeQtPrinter.
+std::string QtPrinterChosen(TPrinter& Printer);
+
+// Forgets the printer chosen so far (it no longer exists): the next Print starts from the system's
+// default printer again. Does nothing while a job is open. Printer must be one made by MakeQtPrinter.
+void ForgetQtPrinterChoice(TPrinter& Printer);
 
 // Makes the printer of Printer's choice its selected printer: the name of the default printer, on its
 // default paper, when it has none yet. Throws TPrinterError::NoDefaultPrinter when there is none to select. Printer

@@ -4,6 +4,8 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtServerProbe.h"
+#include "platform/qt/QtSpoolerSilence.h"
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
@@ -14,6 +16,7 @@
 
 #include <cassert>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -47,6 +50,12 @@ public:
     }
 };
 
+// The print server as messages name it.
+std::string Server()
+{
+    return ServerForMessages(cupsServer(), ippPort());
+}
+
 } // namespace
 
 TQtPrinterSetupDialog::TQtPrinterSetupDialog(TPrinter& Printer, QWidget* ParentWidget)
@@ -56,14 +65,44 @@ TQtPrinterSetupDialog::TQtPrinterSetupDialog(TPrinter& Printer, QWidget* ParentW
 
 bool TQtPrinterSetupDialog::Execute()
 {
+    // Qt asks the server on this thread from here on, where a silent server would hold the window: the
+    // server is asked first off it, the window live meanwhile, and only a server that answered is asked
+    // again here, each wait bounded.
+    const std::string Before = QtPrinterChosen(Target);
+    std::string Named = Before;
+    {
+        TQtServerProbe Probe(Before);
+        if (!Probe.Wait())
+            return false; // the program is ending
+        const std::string Error = Probe.Error();
+        if (!Error.empty()) {
+            if (Probe.PrinterGone())
+                ForgetQtPrinterChoice(Target);
+            throw TPrinterError::FromSystem(Error);
+        }
+        if (Named.empty())
+            Named = Probe.Printer();
+    }
+
+    BoundDefaultConnection();
+    DefaultConnectionGaveUp();
+    // A question the server left unanswered leaves the choice unsettled: it is not taken, and no job is
+    // started on a server that does not answer. The message names the printer the user chose, else the
+    // one chosen before.
+    const auto GaveUp = [&](const QPrinter* Chosen) {
+        const std::string Name =
+            Chosen && !Chosen->printerName().isEmpty() ? Chosen->printerName().toStdString() : Named;
+        return TPrinterError::NoAnswer(Name, Server());
+    };
     SelectQtPrinter(Target);
     QPrinter* Current = QtPrinterOf(Target);
     assert(Current && "the set-up dialog serves the Qt printer object");
-
     auto Chosen = CopyOf(*Current);
+    if (DefaultConnectionGaveUp())
+        throw GaveUp(nullptr);
+
     bool Confirmed = false;
     BoundDefaultConnection();
-    DefaultConnectionGaveUp();
     {
         TBoundedPrintDialog Dialog(Chosen.get(), Parent);
         Dialog.setObjectName("PrinterSetupDialog1");
@@ -78,12 +117,12 @@ bool TQtPrinterSetupDialog::Execute()
             if (QPushButton* Cancel = Buttons->button(QDialogButtonBox::Cancel))
                 Cancel->setText(QDialogButtonBox::tr("Cancel"));
         }
+        if (DefaultConnectionGaveUp())
+            throw GaveUp(nullptr);
         Confirmed = Dialog.exec() == QDialog::Accepted;
     }
-    // A question the server left unanswered leaves the choice unsettled: it is not taken, and no job is
-    // started on a server that does not answer.
     if (DefaultConnectionGaveUp())
-        throw TPrinterError::NoAnswer(Chosen->printerName().toStdString(), ServerForMessages(cupsServer()));
+        throw GaveUp(Confirmed ? Chosen.get() : nullptr);
     if (Confirmed)
         AdoptQtPrinter(Target, std::move(Chosen));
     return Confirmed;

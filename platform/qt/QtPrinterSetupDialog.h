@@ -11,9 +11,14 @@ class TQtPrinterSetupDialog : public TPrinterSetupDialog
 public:
     // Sets up Target, a printer object made by MakeQtPrinter.
     explicit TQtPrinterSetupDialog(TPrinter& Target, QWidget* Parent = nullptr);
-    // Throws TPrinterError::NoDefaultPrinter when the system has no printer, and TPrinterError::NoAnswer
-    // (the choice not taken) when the server left a question of the dialog unanswered for
-    // SpoolerAnswerBound.
+    // Asks the print server about the printer chosen so far (the system's default at first) on a thread
+    // of its own, the window's events running meanwhile, and shows the dialog once it has answered.
+    // Returns whether the user confirmed; false, with no dialog shown, when the program began to end
+    // while the server was asked. Throws, with nothing taken, TPrinterError::NoDefaultPrinter when the
+    // system has no printer, TPrinterError::NoAnswer when the server left a question unanswered for
+    // SpoolerAnswerBound, TPrinterError::ServerNotRunning when no server answers at all, and
+    // TPrinterError::NoSuchPrinter when the printer chosen so far is gone (the choice is then forgotten:
+    // the next showing starts from the system's default printer).
     bool Execute() override;
 
 private:

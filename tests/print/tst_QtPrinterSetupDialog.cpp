@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,17 +31,23 @@
 
 namespace {
 
-// Runs Answer on the set-up dialog once it shows, then returns what Execute returned.
+// Runs Answer on the set-up dialog once it shows, then returns what Execute returned. The dialog shows
+// only once the server has answered a question asked off this thread, while this thread's events run:
+// a timer looks for it without holding those events up.
 bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
 {
     Shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!Dialog)
+    QTimer Look;
+    Look.setInterval(10);
+    QObject::connect(&Look, &QTimer::timeout, [&] {
+        auto* Dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!Dialog || !Dialog->isVisible())
             return;
+        Look.stop();
         Shown = true;
         Answer(*Dialog);
     });
+    Look.start();
     return TQtPrinterSetupDialog(Printer()).Execute();
 }
 

@@ -1,0 +1,147 @@
+#include "platform/qt/QtServerProbe.h"
+
+#include "platform/Errors.h"
+#include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtSpoolerSilence.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+// A connection is tried in attempts of this long, so that a stop is seen between them.
+constexpr int ConnectAttemptMs = 1000;
+} // namespace
+
+struct TQtServerProbe::TState
+{
+    std::string Server;
+    int Port = IPP_PORT;
+    http_encryption_t Encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+    std::string ServerShown; // as messages show it
+    std::chrono::milliseconds Bound{30000};
+    std::atomic<bool> Stop{false};
+
+    // Written by the thread before Done, read by the owner after it.
+    std::string Printer;
+    std::string Error;
+    bool Gone = false;
+    std::atomic<bool> Done{false};
+
+    std::string Ask()
+    {
+        cupsSetServer(Server.c_str());
+        ippSetPort(Port);
+        cupsSetEncryption(Encryption);
+        TSilence Silence;
+        Silence.Bound = Bound;
+        Silence.Stop = &Stop;
+        Silence.Mark();
+
+        http_t* Http = nullptr;
+        const auto Deadline = TSilence::TClock::now() + Bound;
+        int Errno = 0;
+        while (!Stop.load()) {
+            Http = httpConnect2(Server.c_str(), Port, nullptr, AF_UNSPEC, Encryption, 1, ConnectAttemptMs, nullptr);
+            Errno = errno;
+            if (Http || Errno != ETIMEDOUT || TSilence::TClock::now() >= Deadline)
+                break;
+        }
+        if (!Http) {
+            if (Errno == ETIMEDOUT || Stop.load())
+                return TPrinterError::NoAnswer(Printer, ServerShown).what();
+            return TPrinterError::ServerNotRunning(Printer, ServerShown).what();
+        }
+        const std::unique_ptr<http_t, void (*)(http_t*)> Connection(Http, httpClose);
+        WatchSilence(Http, Silence);
+        // libcups asks this thread's default connection too while it looks a printer up.
+        WatchDefaultConnection(Silence);
+
+        const auto Unanswered = [&]() -> std::string {
+            if (Silence.GaveUp)
+                return TPrinterError::NoAnswer(Printer, ServerShown).what();
+            if (httpError(Http) != 0)
+                return TPrinterError::ServerNotRunning(Printer, ServerShown).what();
+            return {};
+        };
+
+        if (Printer.empty()) {
+            Silence.Mark();
+            const char* Default = cupsGetDefault2(Http);
+            if (!Default || !*Default) {
+                const std::string Failure = Unanswered();
+                return Failure.empty() ? TPrinterError::NoDefaultPrinter().what() : Failure;
+            }
+            Printer = Default;
+        }
+        const std::size_t Slash = Printer.find('/');
+        const std::string Name = Printer.substr(0, Slash);
+        const std::string Instance = Slash == std::string::npos ? std::string() : Printer.substr(Slash + 1);
+        Silence.Mark();
+        cups_dest_t* Dest = cupsGetNamedDest(Http, Name.c_str(), Instance.empty() ? nullptr : Instance.c_str());
+        if (Dest) {
+            cupsFreeDests(1, Dest);
+            return {};
+        }
+        const std::string Failure = Unanswered();
+        if (!Failure.empty())
+            return Failure;
+        // Asked by name, the server answers a missing queue with nothing rather than an error.
+        Gone = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (Gone)
+            return TPrinterError::NoSuchPrinter(Printer, ServerShown).what();
+        return TPrinterError::FromSystem(cupsLastErrorString()).what();
+    }
+};
+
+TQtServerProbe::TQtServerProbe(const std::string& Printer)
+    : State(std::make_shared<TState>()), Loop(std::make_unique<QEventLoop>())
+{
+    State->Server = cupsServer();
+    State->Port = ippPort();
+    State->Encryption = cupsEncryption();
+    State->ServerShown = ServerForMessages(State->Server, State->Port);
+    State->Bound = SpoolerAnswerBound;
+    State->Printer = Printer;
+    // The loop outlives the thread (the destructor joins it first), so the queued call always has its target.
+    Worker = std::thread([Shared = State, Target = Loop.get()] {
+        Shared->Error = Shared->Ask();
+        Shared->Done = true;
+        QMetaObject::invokeMethod(Target, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+}
+
+TQtServerProbe::~TQtServerProbe()
+{
+    State->Stop = true;
+    if (Worker.joinable())
+        Worker.join();
+}
+
+bool TQtServerProbe::Wait()
+{
+    // The loop ends on the thread's call, or at once and for good once the application's loops were
+    // told to end: QCoreApplication::exit ends every loop of this thread and refuses new ones.
+    if (!State->Done.load())
+        Loop->exec();
+    return State->Done.load();
+}
+
+std::string TQtServerProbe::Error() const
+{
+    return State->Error;
+}
+
+bool TQtServerProbe::PrinterGone() const
+{
+    return State->Gone;
+}
+
+std::string TQtServerProbe::Printer() const
+{
+    return State->Printer;
+}
