@@ -5,16 +5,20 @@
 #include "platform/qt/QtSpoolerSilence.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
+#include <QTimer>
 
 #include <cups/cups.h>
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace {
 // A connection is tried in attempts of this long, so that a stop is seen between them.
 constexpr int ConnectAttemptMs = 1000;
+// How often the window's thread looks whether the question is done.
+constexpr int PollMs = 20;
 } // namespace
 
 struct TQtServerProbe::TState
@@ -90,13 +94,49 @@ struct TQtServerProbe::TState
         const std::string Failure = Unanswered();
         if (!Failure.empty())
             return Failure;
-        // Asked by name, the server answers a missing queue with nothing rather than an error.
-        Gone = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        // Asked by name, the server answers a missing queue with nothing, or with "not found".
+        Gone = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         if (Gone)
             return TPrinterError::NoSuchPrinter(Printer, ServerShown).what();
         return TPrinterError::FromSystem(cupsLastErrorString()).what();
     }
 };
+
+namespace {
+
+// The threads of probes that ended before their question did: each has been told to stop and ends
+// within some seconds (libcups' last steps after a given-up wait), joined here once it has, and at the
+// end of the program at the latest, so that the window never waits for one.
+class TLeftovers
+{
+public:
+    void Add(std::shared_ptr<TQtServerProbe::TState> State, std::thread Thread)
+    {
+        std::erase_if(Threads, [](auto& Entry) {
+            if (!Entry.first->Done.load())
+                return false;
+            Entry.second.join();
+            return true;
+        });
+        Threads.emplace_back(std::move(State), std::move(Thread));
+    }
+    ~TLeftovers()
+    {
+        for (auto& Entry : Threads)
+            Entry.second.join();
+    }
+
+private:
+    std::vector<std::pair<std::shared_ptr<TQtServerProbe::TState>, std::thread>> Threads;
+};
+
+TLeftovers& Leftovers()
+{
+    static TLeftovers Threads;
+    return Threads;
+}
+
+} // namespace
 
 TQtServerProbe::TQtServerProbe(const std::string& Printer)
     : State(std::make_shared<TState>()), Loop(std::make_unique<QEventLoop>())
@@ -107,41 +147,59 @@ TQtServerProbe::TQtServerProbe(const std::string& Printer)
     State->ServerShown = ServerForMessages(State->Server, State->Port);
     State->Bound = SpoolerAnswerBound;
     State->Printer = Printer;
-    // The loop outlives the thread (the destructor joins it first), so the queued call always has its target.
-    Worker = std::thread([Shared = State, Target = Loop.get()] {
+    Asked = Printer;
+    Worker = std::thread([Shared = State] {
         Shared->Error = Shared->Ask();
         Shared->Done = true;
-        QMetaObject::invokeMethod(Target, &QEventLoop::quit, Qt::QueuedConnection);
     });
 }
 
 TQtServerProbe::~TQtServerProbe()
 {
     State->Stop = true;
-    if (Worker.joinable())
+    if (State->Done.load())
         Worker.join();
+    else
+        Leftovers().Add(State, std::move(Worker));
 }
 
 bool TQtServerProbe::Wait()
 {
-    // The loop ends on the thread's call, or at once and for good once the application's loops were
-    // told to end: QCoreApplication::exit ends every loop of this thread and refuses new ones.
-    if (!State->Done.load())
+    // The loop runs until the thread is done, the bound has passed, or at once and for good once the
+    // application's loops were told to end: QCoreApplication::exit ends every loop of this thread and
+    // refuses new ones. The bound is kept here too: libcups' own steps after a silent wait may take
+    // some seconds more. The thread is looked at, not called back: it then needs nothing of Qt's.
+    const auto Deadline = TSilence::TClock::now() + State->Bound;
+    QTimer Look;
+    Look.setInterval(PollMs);
+    QObject::connect(&Look, &QTimer::timeout, Loop.get(), [&] {
+        if (State->Done.load() || TSilence::TClock::now() >= Deadline)
+            Loop->quit();
+    });
+    if (!State->Done.load()) {
+        Look.start();
         Loop->exec();
-    return State->Done.load();
+    }
+    if (State->Done.load())
+        return true;
+    if (TSilence::TClock::now() < Deadline)
+        return false;
+    State->Stop = true;
+    TimedOut = TPrinterError::NoAnswer(Asked, State->ServerShown).what();
+    return true;
 }
 
 std::string TQtServerProbe::Error() const
 {
-    return State->Error;
+    return TimedOut.empty() ? State->Error : TimedOut;
 }
 
 bool TQtServerProbe::PrinterGone() const
 {
-    return State->Gone;
+    return TimedOut.empty() && State->Gone;
 }
 
 std::string TQtServerProbe::Printer() const
 {
-    return State->Printer;
+    return TimedOut.empty() ? State->Printer : Asked;
 }

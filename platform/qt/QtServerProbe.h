@@ -18,13 +18,15 @@ public:
     // here) about Printer (a queue's name, "/instance" included), or about the system's default printer
     // when Printer is empty. The thread's waits are bounded by SpoolerAnswerBound of silence.
     explicit TQtServerProbe(const std::string& Printer);
-    // Stops the question (within a quarter of a second, or a second while connecting) and joins the thread.
+    // Stops the question. A thread still busy (libcups' last steps after a given-up wait take some
+    // seconds) is joined later, at the end of the program at the latest; the caller never waits for it.
     ~TQtServerProbe();
     TQtServerProbe(const TQtServerProbe&) = delete;
     TQtServerProbe& operator=(const TQtServerProbe&) = delete;
 
-    // Runs the calling thread's events until the server has answered or the question was given up; true
-    // then. False when the application's event loops were told to end first (the program is ending).
+    // Runs the calling thread's events until the server has answered or the question was given up
+    // (after SpoolerAnswerBound at the latest); true then. False when the application's event loops were told to end
+    // first (the program is ending).
     bool Wait();
     // Once Wait returned true: empty when the server knows the printer, else the message naming what
     // failed (a TPrinterError text).
@@ -35,9 +37,12 @@ public:
     // (or the user's own settings) named it.
     std::string Printer() const;
 
-private:
     struct TState;
+
+private:
     std::shared_ptr<TState> State;
     std::unique_ptr<QEventLoop> Loop;
+    std::string Asked;
+    std::string TimedOut; // the message when the bound passed before the thread's answer
     std::thread Worker;
 };
