@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,13 +31,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 const QColor PictureColour(0, 160, 0);
+
+// Limits the size of every file this process writes to Bytes (none for 0) while it lives: a write past
+// it fails with EFBIG, as one on a full disk fails with ENOSPC, rather than ending the process.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        if (Bytes == 0)
+            return;
+        Active = ::getrlimit(RLIMIT_FSIZE, &Saved) == 0;
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limited = Saved;
+        Limited.rlim_cur = Bytes;
+        Active = Active && ::setrlimit(RLIMIT_FSIZE, &Limited) == 0;
+    }
+    ~TFileSizeLimit()
+    {
+        if (Active)
+            ::setrlimit(RLIMIT_FSIZE, &Saved);
+        if (OldHandler != SIG_ERR)
+            std::signal(SIGXFSZ, OldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit Saved{};
+    bool Active = false;
+    void (*OldHandler)(int) = SIG_ERR;
+};
 
 // The platform the tests print on: the program's, its error boxes captured.
 TPrintTestPlatform PrintPlatform;
@@ -402,6 +436,43 @@ private slots:
         QCOMPARE(JobIds(), Before);
         QVERIFY(QueueIdle("CalendarPDF"));
         QVERIFY(!Printer().Printing());
+    }
+
+    // A page that cannot be written whole gives the error box with the system's reason and sends no job,
+    // and nothing of it is left in the temporary folder; a temporary folder that does not exist fails
+    // the same way. Writes that fail part-way are made by a limit on the size of this process's files,
+    // as a full disk makes them (the reason then reads "No space left on device").
+    void unfinishedPageReachesNoQueue_data()
+    {
+        QTest::addColumn<QString>("Folder");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("temporary folder missing") << "missing"
+                                                  << "The page could not be finished: No such file or directory";
+        QTest::newRow("writes fail part-way") << "limited"
+                                              << "The page could not be finished: File too large";
+    }
+
+    void unfinishedPageReachesNoQueue()
+    {
+        QFETCH(QString, Folder);
+        QFETCH(QString, Expected);
+        QTemporaryDir Temporary;
+        const QString Named = Folder == "missing" ? Temporary.filePath("gone") : Temporary.path();
+        const QByteArray Was = qgetenv("TMPDIR");
+        qputenv("TMPDIR", Named.toLocal8Bit());
+        const QList<int> Before = JobIds();
+        QString Message;
+        {
+            // 4 KiB: the page with its picture takes several times that.
+            const TFileSizeLimit Limit(Folder == "limited" ? 4096 : 0);
+            Message = PrintMessage(Shown);
+        }
+        qputenv("TMPDIR", Was);
+        QCOMPARE(Message, Expected);
+        QCOMPARE(JobIds(), Before);
+        QVERIFY(!Printer().Printing());
+        QCOMPARE(QDir(Temporary.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(Named) || Folder != "missing");
     }
 
     void droppedJobReachesNoQueue()

@@ -25,9 +25,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +54,24 @@ bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
     });
     Look.start();
     return TQtPrinterSetupDialog(Printer()).Execute();
+}
+
+// A TCP port of Address that was free a moment ago (bound and let go again); 0 when none was found.
+int FreeLoopbackPort(const char* Address)
+{
+    const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (Socket < 0)
+        return 0;
+    sockaddr_in Where{};
+    Where.sin_family = AF_INET;
+    ::inet_pton(AF_INET, Address, &Where.sin_addr);
+    socklen_t Length = sizeof Where;
+    int Port = 0;
+    if (::bind(Socket, reinterpret_cast<sockaddr*>(&Where), sizeof Where) == 0 &&
+        ::getsockname(Socket, reinterpret_cast<sockaddr*>(&Where), &Length) == 0)
+        Port = ntohs(Where.sin_port);
+    ::close(Socket);
+    return Port;
 }
 
 QAbstractButton* Button(QDialog& Dialog, QDialogButtonBox::StandardButton Which)
@@ -222,6 +245,142 @@ private slots:
         UseCupsServer(Server->Socket);
         QVERIFY(Shown);
         QCOMPARE(Thrown.isEmpty() ? Boxes : QStringList{Thrown}, QStringList{Expected});
+    }
+
+    // The server stops before Print is pressed: before the dialog opens, the server is asked off this
+    // thread, whose events keep running, and the question is given up at the bound with the message
+    // naming the printer chosen before (none yet in a new program). No dialog opens.
+    void silentServerBeforeTheDialogIsGivenUpWithTheWindowLive_data()
+    {
+        QTest::addColumn<bool>("ChosenBefore");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("new program") << false << "The print server did not answer.";
+        QTest::newRow("printed before") << true << "The printer \"CalendarPDF\" did not answer.";
+    }
+
+    void silentServerBeforeTheDialogIsGivenUpWithTheWindowLive()
+    {
+        using namespace std::chrono_literals;
+        QFETCH(bool, ChosenBefore);
+        QFETCH(QString, Expected);
+        TPrivateCupsd Own;
+        QVERIFY2(Own.Started(), qPrintable(Own.Errors));
+        UseCupsServer(Own.Socket);
+        ResetPrinter();
+        if (ChosenBefore)
+            SelectQtPrinter(Printer());
+        SpoolerAnswerBound = 4000ms;
+        const auto Pid = static_cast<pid_t>(Own.Pid());
+        QVERIFY(Pid > 0);
+        QCOMPARE(::kill(Pid, SIGSTOP), 0);
+
+        // The window's events: a tick every 50 ms, the longest pause between two of them kept.
+        QElapsedTimer Clock;
+        qint64 Last = 0;
+        qint64 LongestPause = 0;
+        QTimer Ticks;
+        Ticks.setInterval(50);
+        QObject::connect(&Ticks, &QTimer::timeout, [&] {
+            LongestPause = std::max(LongestPause, Clock.elapsed() - Last);
+            Last = Clock.elapsed();
+        });
+        bool Shown = false;
+        QString Message;
+        Clock.start();
+        Ticks.start();
+        try {
+            ExecuteAnswering([](QDialog& Dialog) { Dialog.reject(); }, Shown);
+        } catch (const TPrinterError& Error) {
+            Message = Error.what();
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        Ticks.stop();
+        ::kill(Pid, SIGCONT);
+        SpoolerAnswerBound = 30000ms;
+        UseCupsServer(Server->Socket);
+        qInfo("given up after %lld ms with a bound of 4000 ms; the longest pause of the events %lld ms", Elapsed,
+              LongestPause);
+        QCOMPARE(Message, Expected);
+        QVERIFY(!Shown);
+        QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 1000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
+        QVERIFY2(LongestPause < 500, qPrintable(QString("the events paused for %1 ms").arg(LongestPause)));
+    }
+
+    // The printer chosen earlier failed before Print was pressed: the message names it, and how it failed,
+    // at once, before the dialog opens. A printer that is gone is forgotten: the next showing offers the
+    // system's default.
+    void printerChosenEarlierThatFailedIsNamed_data()
+    {
+        QTest::addColumn<QString>("What");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("queue deleted") << "delete"
+                                       << "The printer \"Third\" no longer exists.";
+        QTest::newRow("server shut down") << "shut down"
+                                          << "The print server of the printer \"Third\" is not running.";
+        // A server elsewhere, named as it was given, with its port: a loopback address of its own that
+        // nothing listens on refuses the connection as an absent machine's network would.
+        QTest::newRow("remote server refusing") << "remote"
+                                                << "The print server \"127.0.0.2:%1\" of the printer \"Third\" "
+                                                   "cannot be reached.";
+    }
+
+    void printerChosenEarlierThatFailedIsNamed()
+    {
+        QFETCH(QString, What);
+        QFETCH(QString, Expected);
+        TPrivateCupsd Own;
+        QVERIFY2(Own.Started(), qPrintable(Own.Errors));
+        UseCupsServer(Own.Socket);
+        QVERIFY(!AddQueue("Third").isEmpty());
+        ResetPrinter();
+        bool Shown = false;
+        ExecuteAnswering(
+            [](QDialog& Dialog) {
+                if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
+                    Printers->setCurrentIndex(Printers->findText("Third"));
+                Button(Dialog, QDialogButtonBox::Ok)->click();
+            },
+            Shown);
+        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("Third"));
+
+        if (What == "delete") {
+            QCOMPARE(RunCupsTool("lpadmin", {"-x", "Third"}), 0);
+        } else if (What == "shut down") {
+            Own.Stop();
+        } else {
+            // A port free a moment ago, on which nothing listens.
+            const int Port = FreeLoopbackPort("127.0.0.2");
+            QVERIFY(Port > 0);
+            UseCupsServer(QString("127.0.0.2:%1").arg(Port));
+            Expected = Expected.arg(Port);
+        }
+        QElapsedTimer Clock;
+        Clock.start();
+        QString Message;
+        try {
+            ExecuteAnswering([](QDialog& Dialog) { Dialog.reject(); }, Shown);
+        } catch (const TPrinterError& Error) {
+            Message = Error.what();
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        QCOMPARE(Message, Expected);
+        QVERIFY(!Shown);
+        QVERIFY2(Elapsed < 2000, qPrintable(QString("the message came after %1 ms").arg(Elapsed)));
+
+        if (What == "delete") {
+            QString Offered;
+            ExecuteAnswering(
+                [&](QDialog& Dialog) {
+                    if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
+                        Offered = Printers->currentText();
+                    Dialog.reject();
+                },
+                Shown);
+            QVERIFY(Shown);
+            QCOMPARE(Offered, QString("CalendarPDF"));
+        }
+        ResetPrinter();
+        UseCupsServer(Server->Socket);
     }
 
     // Confirming asks the server about the chosen printer; a server that stopped answering is given up
