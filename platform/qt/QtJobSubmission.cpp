@@ -1,6 +1,7 @@
 #include "platform/qt/QtJobSubmission.h"
 
 #include "platform/Errors.h"
+#include "platform/qt/QtPrintJobRequest.h"
 #include "platform/qt/QtSpoolerSilence.h"
 
 #include <QMetaObject>
@@ -122,8 +123,8 @@ struct TQtJobSubmission::TState
     std::string Instance; // empty for none
     std::string Server;   // as messages show it
 
-    // What a failure leaves on the server to cancel: a job of known id, or a Create-Job that was sent
-    // and not answered (the server may yet make the job when it comes back).
+    // What a failure leaves on the server to cancel: a job of known id, or a request sent whole and not
+    // answered (the server may yet make the job, held, when it comes back).
     int JobId = 0;
     bool CreateSent = false;
     std::time_t CreateSentAt = 0;
@@ -218,33 +219,16 @@ struct TQtJobSubmission::TState
         cupsCopyDest(Cache.Dest, 0, &Dest.Dest);
         Dest.Info = Cache.Info;
 
-        std::vector<cups_option_t> Options;
-        for (auto& [OptionName, Value] : Job.Options)
-            Options.push_back({OptionName.data(), Value.data()});
-
+        TPrintJobRequest Print;
+        MakeHeldPrintJob(Print, *Dest.Dest, Job.Title, Job.DocumentName, Job.Options);
         if (Job.StepHook)
             Job.StepHook("create");
         Silence.Mark();
-        CreateSent = true;
         CreateSentAt = std::time(nullptr);
-        int Id = 0;
-        const ipp_status_t Created =
-            cupsCreateDestJob(Http, Dest.Dest, Dest.Info, &Id, Job.Title.c_str(), static_cast<int>(Options.size()),
-                              Options.empty() ? nullptr : Options.data());
-        if (Id > 0) {
-            JobId = Id;
-            CreateSent = false;
-        }
-        if (Created > IPP_STATUS_OK_EVENTS_COMPLETE || Id <= 0)
+        if (cupsSendRequest(Http, Print.Request, Print.Resource.c_str(), CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE)
             return Failed(Http);
-
         if (Job.StepHook)
             Job.StepHook("document");
-        Silence.Mark();
-        // As Qt's engine did: the document named after its file, its type told by the server.
-        if (cupsStartDestDocument(Http, Dest.Dest, Dest.Info, JobId, Job.DocumentName.c_str(), CUPS_FORMAT_AUTO, 0,
-                                  nullptr, 1) != HTTP_STATUS_CONTINUE)
-            return Failed(Http);
         std::vector<char> Piece(PieceSize);
         for (;;) {
             const ssize_t Got = ::read(Job.Page.Get(), Piece.data(), Piece.size());
@@ -258,18 +242,31 @@ struct TQtJobSubmission::TState
             if (cupsWriteRequestData(Http, Piece.data(), static_cast<std::size_t>(Got)) != HTTP_STATUS_CONTINUE)
                 return Failed(Http);
         }
+        // Until here a failure leaves the server a request cut short, which it drops: from here it may
+        // hold the whole of it and make the job however late it reads it.
+        CreateSent = true;
         Silence.Mark();
-        if (cupsFinishDestDocument(Http, Dest.Dest, Dest.Info) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        ipp_t* Response = cupsGetResponse(Http, Print.Resource.c_str());
+        ipp_attribute_t* Id = Response ? ippFindAttribute(Response, "job-id", IPP_TAG_INTEGER) : nullptr;
+        if (Id) {
+            JobId = ippGetInteger(Id, 0);
+            CreateSent = false;
+        }
+        ippDelete(Response);
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || JobId <= 0)
             return Failed(Http);
-        // The spooler holds the whole file: nothing is left to cancel.
+        Silence.Mark();
+        if (!ReleaseJob(Http, Print.Uri, JobId))
+            return Failed(Http);
+        // The spooler holds the whole file and prints it: nothing is left to cancel.
         JobId = 0;
         return {};
     }
 
     // Cancels what a failed hand-over left on the server, trying until the server answers or the owner
-    // ends. A Create-Job sent and not answered may still make a job once the server comes back: the
-    // jobs of this user on the queue made since then with no document are swept, a few times over,
-    // since the server may read the abandoned request after the sweep's.
+    // ends. A request sent whole and not answered may still make its (held) job once the server comes
+    // back: the held jobs of this user on the queue, of this job's name, made since then are swept, a
+    // few times over, since the server may read the abandoned request after the sweep's.
     void CleanUp(TDest& Dest)
     {
         if ((JobId <= 0 && !CreateSent) || !Dest.Dest)
@@ -312,7 +309,8 @@ struct TQtJobSubmission::TState
         Silence.Mark();
         const int Count = cupsGetJobs2(Http, &Jobs, Name.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
         for (int I = 0; I < Count; ++I) {
-            if (Jobs[I].size == 0 && Jobs[I].creation_time + 1 >= CreateSentAt) {
+            if (Jobs[I].state == IPP_JSTATE_HELD && Jobs[I].creation_time + 1 >= CreateSentAt && Jobs[I].title &&
+                ListedJobName(Job.Title, Job.DocumentName) == Jobs[I].title) {
                 Silence.Mark();
                 cupsCancelDestJob(Http, Dest.Dest, Jobs[I].id);
             }

@@ -244,6 +244,8 @@ private slots:
         State.reset();
         QVERIFY2(Clock.elapsed() < 10000, qPrintable(QString("the end took %1 ms").arg(Clock.elapsed())));
         QCOMPARE(State, nullptr);
+        // The job exists once the server has its whole request.
+        QTRY_COMPARE_WITH_TIMEOUT(JobIds().size(), Before.size() + 1, 10000);
         ExpectLanded(NewJob(Before));
     }
 
