@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The end of a session during a stalled hand-over, from end to end: starts a private server of its own
+# and the program under the X server in DISPLAY, with a temporary folder of its own (TMPDIR). A large
+# picture is chosen and printed; once the server holds part of the page, it is stopped (SIGSTOP) and the
+# program is sent SIGTERM. The program ends within seconds; no page file is in the temporary folder
+# while the page goes, nor after the end; and once the server goes on, no job of the page is on it.
+#   e2e-print-signal.sh PROGRAM
+# Exit status 77 means skipped (no X server, no private queue, or a tool missing).
+set -euo pipefail
+
+Program=$(realpath "$1")
+Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$Here/e2e-support.sh"
+NeedDisplayQueueAndTools xdotool convert lpstat
+
+# The buttons, in the main window's client pixels.
+PrintX=$((516 + 57 / 2)) PrintY=$((388 + 25 / 2))
+PictureX=$((80 + 65 / 2)) PictureY=$((388 + 25 / 2))
+
+Work=$(mktemp -d)
+CupsPid=""
+Finish()
+{
+    [[ -z "$CupsPid" ]] || kill -CONT "$CupsPid" 2>/dev/null || true
+    StopProgram
+    "$Here/private-cupsd.sh" stop "$Work/cups" >/dev/null 2>&1 || true
+    rm -rf "$Work"
+}
+trap Finish EXIT
+
+CUPS_SERVER=$("$Here/private-cupsd.sh" start "$Work/cups") || Fail "the private server did not start"
+export CUPS_SERVER
+CupsPid=$(cat "$Work/cups/cupsd.pid")
+# The server keeps a request it is reading in its spool folder, beside its socket.
+Spool=$(dirname "$CUPS_SERVER")/spool
+
+mkdir "$Work/tmp"
+export TMPDIR=$Work/tmp
+# Noise compresses badly: the page is some megabytes, and takes many writes to hand over.
+convert -size 3000x2000 xc: +noise Random "BMP3:$Work/large.bmp"
+StartProgram
+
+Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+Shown() { Window=$(Visible "$1") && [[ -n "$Window" ]]; }
+PageFiles() { find "$TMPDIR" -name 'calendar-page-*' | wc -l; }
+
+WaitFor "the main window" 20 Shown Calendar
+Main=$Window
+sleep 0.5
+
+xdotool mousemove --window "$Main" "$PictureX" "$PictureY" click 1
+WaitFor "the picture dialog" 20 Shown "Get Picture"
+sleep 0.3
+xdotool windowfocus --sync "$Window" type --delay 5 "$Work/large.bmp"
+xdotool key Return
+Gone() { [[ -z "$(Visible "Get Picture")" ]]; }
+WaitFor "the picture dialog to close" 20 Gone
+sleep 1
+
+xdotool mousemove --window "$Main" "$PrintX" "$PrintY" click 1
+WaitFor "the printer set-up dialog" 20 Shown "Print Setup"
+sleep 0.3
+xdotool windowfocus --sync "$Window" key Return
+
+Receiving() { [[ -n "$(find "$Spool" -type f -size +100k 2>/dev/null | head -n1)" ]]; }
+WaitFor "the server to receive the page" 30 Receiving
+kill -STOP "$CupsPid"
+sleep 1
+Files=$(PageFiles)
+[[ "$Files" == 0 ]] || Fail "$Files page files in the temporary folder while the page goes"
+
+Start=$SECONDS
+kill -TERM "$Pid"
+Ended() { ! kill -0 "$Pid" 2>/dev/null; }
+Deadline=$((SECONDS + 10))
+until Ended; do
+    ((SECONDS < Deadline)) || Fail "the program did not end within 10 s of SIGTERM"
+    sleep 0.1
+done
+Status=0
+wait "$Pid" || Status=$?
+Pid=""
+[[ "$Status" == 0 ]] || Fail "the program ended with status $Status after SIGTERM; it wrote: $(cat "$Work/program.log")"
+Files=$(PageFiles)
+[[ "$Files" == 0 ]] || Fail "$Files page files left in the temporary folder"
+
+kill -CONT "$CupsPid"
+# The server reads the rest of the request cut short, and drops it.
+sleep 3
+Left=$(lpstat -W all -o)
+[[ -z "$Left" ]] || Fail "jobs on the server once it went on: $Left"
+echo "PASS: ended $((SECONDS - Start)) s after SIGTERM with no page file and no job left"
