@@ -30,6 +30,14 @@ TEST_F(PrinterErrorsTest, NameThePrinterAndARemoteServer)
          "The print server of the printer \"Office\" went away during the job."},
         {TPrinterError::ServerWentAway("Office", "print.example"),
          "The print server \"print.example\" of the printer \"Office\" went away during the job."},
+        // Before the server has named a printer (a new program's first Print).
+        {TPrinterError::NoAnswer("", ""), "The print server did not answer."},
+        {TPrinterError::NoAnswer("", "print.example:6310"), "The print server \"print.example:6310\" did not answer."},
+        {TPrinterError::ServerNotRunning("", ""), "There is no default printer currently selected"},
+        {TPrinterError::ServerNotRunning("", "print.example"), "The print server \"print.example\" cannot be reached."},
+        {TPrinterError::PageNotFinished("No space left on device"),
+         "The page could not be finished: No space left on device"},
+        {TPrinterError::PageNotFinished(""), "The page could not be finished"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
