@@ -50,6 +50,19 @@ public:
     }
 };
 
+// Set while Execute waits for the print server's answer, the window's events running.
+class TAsking
+{
+public:
+    explicit TAsking(bool& Flag) : Set(Flag) { Set = true; }
+    ~TAsking() { Set = false; }
+    TAsking(const TAsking&) = delete;
+    TAsking& operator=(const TAsking&) = delete;
+
+private:
+    bool& Set;
+};
+
 // The print server as messages name it.
 std::string Server()
 {
@@ -68,9 +81,13 @@ bool TQtPrinterSetupDialog::Execute()
     // Qt asks the server on this thread from here on, where a silent server would hold the window: the
     // server is asked first off it, the window live meanwhile, and only a server that answered is asked
     // again here, each wait bounded.
+    // A Print pressed again while the server is asked for the last one waits for that one.
+    if (Asking)
+        throw TPrinterError::PrintingInProgress();
     const std::string Before = QtPrinterChosen(Target);
     std::string Named = Before;
     {
+        const TAsking Flag(Asking);
         TQtServerProbe Probe(Before);
         if (!Probe.Wait())
             return false; // the program is ending

@@ -18,10 +18,12 @@ public:
     // system has no printer, TPrinterError::NoAnswer when the server left a question unanswered for
     // SpoolerAnswerBound, TPrinterError::ServerNotRunning when no server answers at all, and
     // TPrinterError::NoSuchPrinter when the printer chosen so far is gone (the choice is then forgotten:
-    // the next showing starts from the system's default printer).
+    // the next showing starts from the system's default printer), and TPrinterError::PrintingInProgress
+    // when called again while it waits for the server.
     bool Execute() override;
 
 private:
     TPrinter& Target;
     QWidget* Parent;
+    bool Asking = false; // while the server is asked, before the dialog shows
 };
