@@ -36,8 +36,8 @@ Spool=$(dirname "$CUPS_SERVER")/spool
 
 mkdir "$Work/tmp"
 export TMPDIR=$Work/tmp
-# Noise compresses badly: the page is some megabytes, and takes many writes to hand over.
-convert -size 3000x2000 xc: +noise Random "BMP3:$Work/large.bmp"
+# Noise compresses badly: the page is some 20 MB, and takes many writes to hand over.
+convert -size 5000x3500 xc: +noise Random "BMP3:$Work/large.bmp"
 StartProgram
 
 Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
@@ -62,10 +62,17 @@ WaitFor "the printer set-up dialog" 20 Shown "Print Setup"
 sleep 0.3
 xdotool windowfocus --sync "$Window" key Return
 
-Receiving() { [[ -n "$(find "$Spool" -type f -size +100k 2>/dev/null | head -n1)" ]]; }
-WaitFor "the server to receive the page" 30 Receiving
+# The server is stopped as soon as it has begun to store the page.
+Deadline=$((SECONDS + 30))
+until [[ -n "$(find "$Spool" -type f -size +0 2>/dev/null | head -n1)" ]]; do
+    ((SECONDS < Deadline)) || Fail "the server received no page; the program wrote: $(cat "$Work/program.log")"
+    sleep 0.01
+done
 kill -STOP "$CupsPid"
 sleep 1
+# The hand-over is still under way (its thread holds the page open), so the server has only part of it.
+ls -l "/proc/$Pid/fd" 2>/dev/null | grep -q 'calendar-page-.* (deleted)' ||
+    Fail "the page was handed over whole before the server was stopped"
 Files=$(PageFiles)
 [[ "$Files" == 0 ]] || Fail "$Files page files in the temporary folder while the page goes"
 
