@@ -1,6 +1,7 @@
 #include "platform/qt/QtJobSubmission.h"
 
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/qt/QtPrintJobRequest.h"
 #include "platform/qt/QtSpoolerSilence.h"
 
@@ -96,17 +97,15 @@ std::string NotWithdrawnNotice(const std::string& Printer, const std::string& Se
 {
     const std::string Where = Server.empty() ? std::string() : " on \"" + Server + "\"";
     const std::string Queue = Printer.substr(0, Printer.find('/'));
+    const std::string Caption = std::string(ApplicationTitle) + ": ";
     if (JobId > 0) {
         const std::string Job = Queue + "-" + std::to_string(JobId);
-        return "Calendar: the job " + Job + Where +
-               " could not be withdrawn: its print server did not answer. It may "
-               "stay queued; \"cancel " +
-               Job + "\" withdraws it.\n";
+        return Caption + "the job " + Job + Where + " could not be withdrawn: its print server did not answer. " +
+               "It may stay queued; \"cancel " + Job + "\" withdraws it.\n";
     }
-    return "Calendar: a job for the printer \"" + Printer + "\"" + Where +
-           " may stay queued: its print server did not "
-           "answer before the program ended. \"lpstat -o " +
-           Queue + "\" lists it, and \"cancel\" withdraws it.\n";
+    return Caption + "a job for the printer \"" + Printer + "\"" + Where + " may stay queued: its print server " +
+           "did not answer before the program ended. \"lpstat -o " + Queue + "\" lists it, and \"cancel\" " +
+           "withdraws it.\n";
 }
 
 struct TQtJobSubmission::TState

@@ -1,7 +1,7 @@
 #pragma once
 // Handing a finished page to the spooler without holding up the window: the page, already drawn into a
-// PDF file, goes to the queue in one Print-Job request (QtPrintJobRequest.h) on a thread of its own, over a connection
-// of its own, and the outcome comes back to the window's thread as a queued call.
+// PDF file, goes to the queue in one Print-Job request (QtPrintJobRequest.h) on a thread of its own, over
+// a connection of its own, and the outcome comes back to the window's thread as a queued call.
 
 #include "platform/qt/QtPageFile.h"
 #include "platform/qt/QtSpoolerSilence.h"
@@ -24,7 +24,8 @@ std::shared_ptr<TQtDestinationCache> MakeDestinationCache();
 
 // For tests: runs on the submitting thread before each step of a hand-over, with the step's name:
 // "create" (the request that makes the job is about to go) and "document" (the request's head has gone,
-// the file that follows in it is about to go; the job exists once the server has all of it). Each job carries its own copy, so a test that changes it never races a running job.
+// the file that follows in it is about to go; the job exists once the server has all of it). Each job
+// carries its own copy, so a test that changes it never races a running job.
 using TSubmissionStepHook = std::function<void(const std::string& Step)>;
 
 // Everything the thread needs, taken on the window's thread when the page is finished (libcups keeps
