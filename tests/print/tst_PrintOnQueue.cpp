@@ -458,6 +458,7 @@ private slots:
         QFETCH(QString, Expected);
         QTemporaryDir Temporary;
         const QString Named = Folder == "missing" ? Temporary.filePath("gone") : Temporary.path();
+        const bool WasSet = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray Was = qgetenv("TMPDIR");
         qputenv("TMPDIR", Named.toLocal8Bit());
         const QList<int> Before = JobIds();
@@ -467,7 +468,11 @@ private slots:
             const TFileSizeLimit Limit(Folder == "limited" ? 4096 : 0);
             Message = PrintMessage(Shown);
         }
-        qputenv("TMPDIR", Was);
+        // Unset again when it was: an empty TMPDIR sends the print tools' files to the root folder.
+        if (WasSet)
+            qputenv("TMPDIR", Was);
+        else
+            qunsetenv("TMPDIR");
         QCOMPARE(Message, Expected);
         QCOMPARE(JobIds(), Before);
         QVERIFY(!Printer().Printing());
