@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr int Caught[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The handler may do nothing but write: the rest happens on the window's thread.
 int Pipe[2] = {-1, -1};
+// What each signal did before, given back at the end.
+struct sigaction Before[std::size(Caught)];
 
 extern "C" void Note(int)
 {
@@ -39,14 +42,17 @@ TEndOnSignal::TEndOnSignal()
     Action.sa_handler = Note;
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
-    for (const int Signal : Caught)
-        ::sigaction(Signal, &Action, nullptr);
+    for (std::size_t I = 0; I < std::size(Caught); ++I)
+        ::sigaction(Caught[I], &Action, &Before[I]);
+    Installed = true;
 }
 
 TEndOnSignal::~TEndOnSignal()
 {
-    for (const int Signal : Caught)
-        std::signal(Signal, SIG_DFL);
+    if (Installed) {
+        for (std::size_t I = 0; I < std::size(Caught); ++I)
+            ::sigaction(Caught[I], &Before[I], nullptr);
+    }
     delete Notifier;
     for (int& End : Pipe) {
         if (End >= 0)

@@ -12,7 +12,7 @@ class TEndOnSignal : public QObject
 public:
     // Catches the three signals from now on; they are turned into an event of the window's thread.
     TEndOnSignal();
-    // Gives the signals back their default actions.
+    // Gives the signals back what they did before.
     ~TEndOnSignal() override;
     TEndOnSignal(const TEndOnSignal&) = delete;
     TEndOnSignal& operator=(const TEndOnSignal&) = delete;
@@ -20,4 +20,5 @@ public:
 private:
     void End();
     QSocketNotifier* Notifier = nullptr;
+    bool Installed = false;
 };
