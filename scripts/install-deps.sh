@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages that building, running and testing the calendar need.
 # Idempotent and quick when everything is present; works as root and through sudo.
-#   scripts/install-deps.sh          what building and running need
-#   scripts/install-deps.sh --test   also what the tests, sanitizers, fuzzers and benchmarks need
+#   scripts/install-deps.sh            what building and running need
+#   scripts/install-deps.sh --package  also what building the Debian package needs (packaging/build-deb.sh)
+#   scripts/install-deps.sh --test     also what the tests, sanitizers, fuzzers and benchmarks need
+# Through sudo it runs nothing but "apt-get update", "apt-get install" of what is missing and, after
+# installing, "fc-cache" to bring the system's font cache up to date.
 set -euo pipefail
 
 Run=(
@@ -13,12 +16,15 @@ Run=(
     libical-dev
     libkf5holidays-dev qtbase5-dev
 )
+Package=(
+    build-essential debhelper dpkg-dev lintian
+)
 Test=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
     cups cups-client cups-bsd cups-filters poppler-utils
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream file libglib2.0-bin
     valgrind hyperfine python3 time
     man-db
     # The screen-reader test's session bus with the AT-SPI bus; and the bus a program started without
@@ -27,25 +33,38 @@ Test=(
 )
 
 Wanted=("${Run[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-    Wanted+=("${Test[@]}")
-fi
+case "${1:-}" in
+    --package) Wanted+=("${Package[@]}") ;;
+    --test) Wanted+=("${Package[@]}" "${Test[@]}") ;;
+    "") ;;
+    *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+esac
 
 Missing=()
-for Package in "${Wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$Package" 2>/dev/null | grep -q "install ok installed"; then
-        Missing+=("$Package")
+for Name in "${Wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$Name" 2>/dev/null | grep -q "install ok installed"; then
+        Missing+=("$Name")
     fi
 done
 if ((${#Missing[@]} == 0)); then
     exit 0
 fi
 
-Sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-    Sudo=(sudo)
-fi
 echo "Installing: ${Missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${Sudo[@]}" apt-get update -qq
-"${Sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+if [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    fc-cache -s
+else
+    # apt-get itself under sudo, so that a sudo rule allowing only apt-get allows this. Any question a
+    # package asks while it is set up comes to the terminal.
+    sudo apt-get update -qq
+    sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    # Fonts installed after fontconfig last wrote the system's cache (some come as dependencies of the
+    # print filters) would otherwise make every program that uses fontconfig write a cache of its own
+    # into the user's home folder. Only root can write the system's cache.
+    sudo fc-cache -s ||
+        echo "install-deps: could not refresh the system's font cache (sudo fc-cache -s);" \
+             "programs will keep a font cache in ~/.cache/fontconfig" >&2
+fi

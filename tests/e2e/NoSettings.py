@@ -193,14 +193,25 @@ def main():
     holiday_title = "hols%d.txt not found" % year
     failures = []
 
+    setting_folders = [env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"], env["XDG_STATE_HOME"]]
+
     def check_home(after):
+        """Settings are what the program promises never to write: anything under XDG_CONFIG_HOME,
+        XDG_DATA_HOME or XDG_STATE_HOME, and a QtProject.conf anywhere. Anything else in the home
+        folder is a library's, such as a cache under XDG_CACHE_HOME (fontconfig's, when the system's
+        font cache is older than the fonts): it is listed, and fails nothing."""
         left = files_under(home)
-        for name in left:
+        settings = [name for name in left
+                    if os.path.basename(name) == "QtProject.conf" or
+                    any(os.path.join(home, name).startswith(folder + os.sep) for folder in setting_folders)]
+        others = [name for name in left if name not in settings]
+        for name in settings:
             with open(os.path.join(home, name), errors="replace") as f:
                 print("--- %s:\n%s" % (name, f.read(600)))
-        print("files in the home folder after %s: %s" % (after, left or "none"))
-        if left:
-            failures.append("the %s left %s in the home folder" % (after, ", ".join(left)))
+        print("settings in the home folder after %s: %s" % (after, settings or "none"))
+        print("other files (caches, not settings) in the home folder after %s: %s" % (after, others or "none"))
+        if settings:
+            failures.append("the %s left the settings %s in the home folder" % (after, ", ".join(settings)))
         left = files_under(temporary) + [name + "/" for name in os.listdir(temporary)
                                          if os.path.isdir(os.path.join(temporary, name))]
         print("in the temporary folder after %s: %s" % (after, left or "nothing"))
