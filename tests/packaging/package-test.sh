@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder and checks it without installing it:
-# unpacked into a temporary root, it holds the program, its desktop entry, icon, metainfo and samples,
-# the holiday command and its manual page,
+# Builds the Debian package (packaging/build-deb.sh) twice, side by side from two folders of different
+# depth, and checks it without installing it: the two builds are the same byte for byte, lintian finds
+# no error and no warning, and, unpacked into a temporary root, it holds the program, its desktop entry,
+# icon, metainfo and samples, the holiday command, both manual pages and stripped binaries,
 # depends on what it needs, and the unpacked program starts (and prints, given an X server and a queue).
+#   package-test.sh SOURCE-FOLDER
 set -euo pipefail
-Build=$1
+Source=$1
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 
-cmake --build "$Build" --target Calendar CalendarPrint HolidaysTool HolidaysToolManPage >/dev/null
-(cd "$Build" && cpack -G DEB -B "$Work/out" >"$Work/cpack.log" 2>&1) || { cat "$Work/cpack.log"; exit 1; }
-Deb=$(ls "$Work"/out/*.deb)
+Jobs=$(( ($(nproc) + 1) / 2 ))
+mkdir -p "$Work/tmp/a" "$Work/tmp/b/deeper/still"
+Builders=()
+for Build in a b; do
+    Folder=$Work/tmp/a
+    [[ $Build == b ]] && Folder=$Work/tmp/b/deeper/still
+    TMPDIR=$Folder DEB_BUILD_OPTIONS="parallel=$Jobs" "$Source/packaging/build-deb.sh" "$Work/out-$Build" \
+        >"$Work/build-$Build.log" 2>&1 &
+    Builders+=($!)
+done
+BuildFailed=0
+for Builder in "${Builders[@]}"; do
+    wait "$Builder" || BuildFailed=1
+done
+if ((BuildFailed)); then
+    tail -n 60 "$Work"/build-*.log
+    echo "FAIL: the package did not build"
+    exit 1
+fi
+Deb=$(ls "$Work"/out-a/yearcalendar_*.deb)
 echo "package: $(basename "$Deb")"
 
 Fail=0
 Skipped=0
 Check() { if ! "$@"; then echo "FAIL: $*"; Fail=1; fi; }
+
+# Two builds from different folders give the same packages: no path, time or order of the build
+# reaches them.
+for Built in "$Work"/out-a/*.deb; do
+    if ! cmp -s "$Built" "$Work/out-b/$(basename "$Built")"; then
+        echo "FAIL: $(basename "$Built") differs between two builds from different folders"
+        Fail=1
+    fi
+done
+
+# Debian's own checker: no error and no warning. Pedantic and informational tags are shown; the ones
+# that stay are overridden in debian/ with the reason, and explained in the README.
+if lintian --fail-on error,warning --pedantic -I "$Work"/out-a/*.changes >"$Work/lintian.log" 2>&1; then
+    echo "lintian: no error, no warning"
+else
+    echo "FAIL: lintian reports errors or warnings"
+    Fail=1
+fi
+grep -v '^running with root privileges' "$Work/lintian.log" || true
 
 dpkg-deb -x "$Deb" "$Work/root"
 Files=$(cd "$Work/root" && find . -type f | sort)
@@ -26,10 +64,21 @@ for Want in ./usr/bin/yearcalendar \
             ./usr/share/icons/hicolor/32x32/apps/org.yearcalendar.Calendar.png \
             ./usr/share/yearcalendar/samples/kitten.bmp \
             ./usr/bin/yearcalendar-holidays \
-            ./usr/share/man/man1/yearcalendar-holidays.1.gz; do
+            ./usr/share/man/man1/yearcalendar-holidays.1.gz \
+            ./usr/share/man/man1/yearcalendar.1.gz \
+            ./usr/share/doc/yearcalendar/copyright \
+            ./usr/share/doc/yearcalendar/changelog.gz; do
     Check grep -qx "$Want" <<<"$Files"
 done
 Check grep -q '^./usr/share/yearcalendar/samples/hols20[0-9][0-9].txt$' <<<"$Files"
+# The debugging information went into the -dbgsym package: every program and library here is stripped.
+while IFS= read -r Elf; do
+    if ! file -b "$Work/root/$Elf" | grep -q ', stripped$'; then
+        echo "FAIL: $Elf is not stripped: $(file -b "$Work/root/$Elf")"
+        Fail=1
+    fi
+done < <(cd "$Work/root" && find . -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
+Check test -f "$(ls "$Work"/out-a/yearcalendar-dbgsym_*.deb)"
 
 # The print support module, where the program looks for it: its folder relative to the program's is
 # written into the program.
@@ -50,13 +99,15 @@ for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 l
     Check grep -q "$Want" <<<"$Depends"
 done
 
-# The unpacked holiday command finds every sample holiday file clean, and its manual page reads.
+# The unpacked holiday command finds every sample holiday file clean, and both manual pages read.
 for Sample in "$Work"/root/usr/share/yearcalendar/samples/hols*.txt; do
     Check "$Work/root/usr/bin/yearcalendar-holidays" check "$Sample" >/dev/null
 done
 # Its regions come from the holiday library the package depends on.
 Check grep -q '^de_de  ' <("$Work/root/usr/bin/yearcalendar-holidays" regions)
-Check test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$Work/root/usr/share/man/man1/yearcalendar-holidays.1.gz" 2>&1 >/dev/null)"
+for Page in yearcalendar yearcalendar-holidays; do
+    Check test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$Work/root/usr/share/man/man1/$Page.1.gz" 2>&1 >/dev/null)"
+done
 
 # The unpacked program starts in a folder of samples and draws its first calendar.
 Run="$Work/run"
