@@ -20,7 +20,8 @@ mkdir -p "$CALENDAR_ARTIFACTS"
 Failed=()
 Skips=()
 
-Step() { echo; echo "==== $*"; }
+Started=$SECONDS
+Step() { echo; echo "==== $* (at $((SECONDS - Started)) s)"; }
 
 # RunTests LABEL BUILD [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
 # scripts/with-services.sh with --services), notes a failure as LABEL and every skipped test, with its
@@ -36,7 +37,10 @@ RunTests()
     fi
     local Report="$Root/$Build/ctest-report.xml"
     rm -f "$Report"
-    if ! "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Report" "$@"; then
+    # The report keeps a megabyte of each test's output (ctest's default is a kilobyte for a test that
+    # passed or skipped), so that a skip reason printed late in a long output is still in it.
+    if ! "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Report" \
+        --test-output-size-passed 1048576 --test-output-size-failed 1048576 "$@"; then
         Failed+=("$Label")
     fi
     if [[ ! -f "$Report" ]]; then
@@ -95,19 +99,31 @@ Step "fuzzing (short runs)"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$Jobs"
 FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
+# The targets run side by side, each for its own time, each on a copy of its corpus (new inputs never
+# reach the tracked corpus folders).
+FuzzNames=()
+FuzzPids=()
+FuzzCorpora=()
 for Target in build/fuzz/fuzz/Fuzz*; do
     [[ -f "$Target" && -x "$Target" ]] || continue
     Name=$(basename "$Target")
     Corpus=$(mktemp -d)
     cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
     echo "-- $Name for ${FuzzSeconds}s"
-    if "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1; then
-        tail -n 1 "build/fuzz/$Name.log"
+    "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1 &
+    FuzzNames+=("$Name")
+    FuzzPids+=($!)
+    FuzzCorpora+=("$Corpus")
+done
+for Index in "${!FuzzPids[@]}"; do
+    Name=${FuzzNames[$Index]}
+    if wait "${FuzzPids[$Index]}"; then
+        echo "$Name: $(tail -n 1 "build/fuzz/$Name.log")"
     else
         cat "build/fuzz/$Name.log"
         Failed+=("fuzz $Name")
     fi
-    rm -rf "$Corpus"
+    rm -rf "${FuzzCorpora[$Index]}"
 done
 
 echo
@@ -117,7 +133,7 @@ for Skip in "${Skips[@]}"; do
 done
 echo
 if ((${#Failed[@]})); then
-    echo "FAILED: ${Failed[*]}"
+    echo "FAILED after $((SECONDS - Started)) s: ${Failed[*]}"
     exit 1
 fi
-echo "All test steps passed."
+echo "All test steps passed in $((SECONDS - Started)) s."

@@ -124,10 +124,12 @@ if [[ $Status -ne 124 ]]; then
     Fail=1
 fi
 
-# The unpacked program prints through the module it loads from its own place in the package, where an X
-# server and the private queue are at hand (scripts/with-services.sh).
+# The unpacked program prints through the module it loads from its own place in the package, on an X
+# server and a private queue of this test's own (scripts/with-services.sh), so that it shares neither
+# with the other tests.
 set +e
-bash "$(dirname "${BASH_SOURCE[0]}")/../print/e2e-print.sh" "$Work/root/usr/bin/yearcalendar" >"$Work/print.log" 2>&1
+"$Source/scripts/with-services.sh" bash "$Source/tests/print/e2e-print.sh" "$Work/root/usr/bin/yearcalendar" \
+    >"$Work/print.log" 2>&1
 Status=$?
 set -e
 case $Status in
