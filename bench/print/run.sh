@@ -74,6 +74,7 @@ printf '%-26s %12s %16s %14s\n' "One Print command" "median ms" "instructions" "
 for Mode in floor calendar; do
     printf '%-26s %12s %16s %14s\n' "$Mode" "${Time[$Mode]}" "${Count[$Mode]}" "${Memory[$Mode]}"
 done
-awk -v C="${Time[calendar]}" -v F="${Time[floor]}" -v IC="${Count[calendar]}" -v IF="${Count[floor]}" 'BEGIN {
-    printf "%-26s %12.3f %16.3f\n", "ratio (goal <= 1.15)", C / F, (IF > 0 ? IC / IF : 0)
+awk -v C="${Time[calendar]}" -v F="${Time[floor]}" -v IC="${Count[calendar]}" -v IF="${Count[floor]}" \
+    -v MC="${Memory[calendar]}" -v MF="${Memory[floor]}" 'BEGIN {
+    printf "%-26s %12.3f %16.3f %14.3f\n", "ratio (goal <= 1.15)", C / F, (IF > 0 ? IC / IF : 0), (MF > 0 ? MC / MF : 0)
 }'
