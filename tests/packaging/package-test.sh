@@ -7,6 +7,12 @@
 #   package-test.sh SOURCE-FOLDER
 set -euo pipefail
 Source=$1
+for Tool in dpkg-buildpackage dh lintian; do
+    if ! command -v "$Tool" >/dev/null; then
+        echo "SKIP: $Tool is not installed (scripts/install-deps.sh --package installs the packaging tools)"
+        exit 77
+    fi
+done
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 
