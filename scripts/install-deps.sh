@@ -63,8 +63,10 @@ else
     sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
     # Fonts installed after fontconfig last wrote the system's cache (some come as dependencies of the
     # print filters) would otherwise make every program that uses fontconfig write a cache of its own
-    # into the user's home folder. Only root can write the system's cache.
-    sudo fc-cache -s ||
+    # into the user's home folder. Only root can write the system's cache. sudo asks for no password
+    # again (-n): the one given for apt-get still holds, and a rule that allows apt-get alone refuses
+    # this at once.
+    sudo -n fc-cache -s 2>/dev/null ||
         echo "install-deps: could not refresh the system's font cache (sudo fc-cache -s);" \
              "programs will keep a font cache in ~/.cache/fontconfig" >&2
 fi
