@@ -4,7 +4,7 @@
 #  2. the core alone, without Qt, and a check that it links no Qt library;
 #  3. the whole program with g++ (warnings are errors) and its test suite;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
-#  5. short, bounded runs of every fuzz target.
+#  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs.
 # Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
 # test that was skipped, and why, for each step that ran tests.
 set -euo pipefail
@@ -87,44 +87,59 @@ while IFS= read -r Exe; do
 done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
     -o -name '*.so' \) -print)
 
-Step "sanitizer build (clang, ASan + UBSan) and tests"
+# Fuzz: builds the fuzz targets and runs them side by side, each for its own time, each on a copy of
+# its corpus (new inputs never reach the tracked corpus folders). Writes the name of each target that
+# failed into FILE.
+Fuzz()
+{
+    local FailedFile=$1
+    : >"$FailedFile"
+    cmake --preset fuzz >/dev/null
+    cmake --build build/fuzz -j "$Jobs" || { echo "the fuzz build" >>"$FailedFile"; return; }
+    local FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
+    local Names=() Pids=() Corpora=() Target Name Corpus Index
+    for Target in build/fuzz/fuzz/Fuzz*; do
+        [[ -f "$Target" && -x "$Target" ]] || continue
+        Name=$(basename "$Target")
+        Corpus=$(mktemp -d)
+        cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
+        echo "-- $Name for ${FuzzSeconds}s"
+        "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1 &
+        Names+=("$Name")
+        Pids+=($!)
+        Corpora+=("$Corpus")
+    done
+    for Index in "${!Pids[@]}"; do
+        Name=${Names[$Index]}
+        if wait "${Pids[$Index]}"; then
+            echo "$Name: $(tail -n 1 "build/fuzz/$Name.log")"
+        else
+            cat "build/fuzz/$Name.log"
+            echo "fuzz $Name" >>"$FailedFile"
+        fi
+        rm -rf "${Corpora[$Index]}"
+    done
+}
+
+Step "sanitizer build (clang, ASan + UBSan) and tests, and the fuzzing beside the tests"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake --preset asan >/dev/null
 cmake --build build/asan -j "$Jobs"
+# The sanitizer suite spends most of its time waiting on windows and print servers: the fuzz targets
+# build and run meanwhile, their report follows the suite's.
+mkdir -p build
+Fuzz build/fuzz-failed.txt >build/fuzz-step.log 2>&1 &
+FuzzPid=$!
 RunTests "sanitizer tests" build/asan --services --timeout 900
+wait "$FuzzPid" || Failed+=("fuzzing")
 
-Step "fuzzing (short runs)"
-cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$Jobs"
-FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
-# The targets run side by side, each for its own time, each on a copy of its corpus (new inputs never
-# reach the tracked corpus folders).
-FuzzNames=()
-FuzzPids=()
-FuzzCorpora=()
-for Target in build/fuzz/fuzz/Fuzz*; do
-    [[ -f "$Target" && -x "$Target" ]] || continue
-    Name=$(basename "$Target")
-    Corpus=$(mktemp -d)
-    cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
-    echo "-- $Name for ${FuzzSeconds}s"
-    "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1 &
-    FuzzNames+=("$Name")
-    FuzzPids+=($!)
-    FuzzCorpora+=("$Corpus")
-done
-for Index in "${!FuzzPids[@]}"; do
-    Name=${FuzzNames[$Index]}
-    if wait "${FuzzPids[$Index]}"; then
-        echo "$Name: $(tail -n 1 "build/fuzz/$Name.log")"
-    else
-        cat "build/fuzz/$Name.log"
-        Failed+=("fuzz $Name")
-    fi
-    rm -rf "${FuzzCorpora[$Index]}"
-done
+Step "fuzzing (short runs, beside the sanitizer tests)"
+cat build/fuzz-step.log
+while IFS= read -r Line; do
+    Failed+=("$Line")
+done <build/fuzz-failed.txt
 
 echo
 echo "Skipped tests (${#Skips[@]}):"
