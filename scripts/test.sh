@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test:
 #  1. the format check;
 #  2. the core alone, without Qt, and a check that it links no Qt library;
-#  3. the whole program with g++ (warnings are errors) and its test suite;
+#  3. the whole program with g++ (warnings are errors) and its test suite, while the builds of 4 and 5
+#     run at a lower priority;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
 #  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs.
 # Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
@@ -73,9 +74,16 @@ while IFS= read -r Exe; do
     fi
 done < <(find build/core -type f -executable -name '*Tests')
 
-Step "full build (g++, warnings as errors) and tests"
+Step "full build (g++, warnings as errors) and tests, and meanwhile the sanitizer and fuzz builds"
 cmake --preset ci >/dev/null
 cmake --build build/ci -j "$Jobs"
+# The suite spends most of its time waiting on windows and print servers: the sanitizer and fuzz
+# builds run meanwhile, at a lower priority than the tests.
+cmake --preset asan >/dev/null
+cmake --preset fuzz >/dev/null
+(nice -n 10 cmake --build build/asan -j "$Jobs" && nice -n 10 cmake --build build/fuzz -j "$Jobs") \
+    >build/background-builds.log 2>&1 &
+BuildsPid=$!
 RunTests "tests" build/ci --services --timeout 600
 
 # No program links two versions of Qt.
@@ -87,7 +95,7 @@ while IFS= read -r Exe; do
 done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
     -o -name '*.so' \) -print)
 
-# Fuzz: builds the fuzz targets and runs them side by side, each for its own time, each on a copy of
+# Fuzz: brings the fuzz targets up to date and runs them side by side, each for its own time, each on a copy of
 # its corpus (new inputs never reach the tracked corpus folders). Writes the name of each target that
 # failed into FILE.
 Fuzz()
@@ -122,14 +130,17 @@ Fuzz()
 }
 
 Step "sanitizer build (clang, ASan + UBSan) and tests, and the fuzzing beside the tests"
+if ! wait "$BuildsPid"; then
+    cat build/background-builds.log
+    echo "FAILED after $((SECONDS - Started)) s: the sanitizer or the fuzz build (above)"
+    exit 1
+fi
+tail -n 2 build/background-builds.log
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake --preset asan >/dev/null
-cmake --build build/asan -j "$Jobs"
-# The sanitizer suite spends most of its time waiting on windows and print servers: the fuzz targets
-# build and run meanwhile, their report follows the suite's.
-mkdir -p build
+# Like the plain suite, the sanitizer suite mostly waits: the fuzz targets run meanwhile, their report
+# follows the suite's.
 Fuzz build/fuzz-failed.txt >build/fuzz-step.log 2>&1 &
 FuzzPid=$!
 RunTests "sanitizer tests" build/asan --services --timeout 900
