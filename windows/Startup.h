@@ -36,7 +36,7 @@ public:
 void SetUpApplication();
 
 // The Qt platform the program runs on: its dialogs are made over the main window, and its printer object
-// and set-up dialog come from the print support module, loaded when the first of them is made (they
+// and set-up dialog come from the print support plugin, loaded when the first of them is made (they
 // throw TPrinterError::SupportNotLoaded when it cannot be loaded).
 class TProgramPlatform final : public TQtPlatform
 {

@@ -140,7 +140,7 @@ int main(int argc, char* argv[])
     PaperSize = "A4";
     PictureFile = BitmapPath;
     // The program's platform, with the printing linked in.
-    TQtPlatform QtPlatform(QtPrintSupport);
+    TQtPlatform QtPlatform(LinkedPrintSupport);
     const TPlatformGuard Installed(QtPlatform);
     // The picture the window shows: that of the same file, as after a Picture command.
     Shown = ReadQtBitmap(BitmapPath);

@@ -24,7 +24,7 @@ QWidget* BoxOwner()
 }
 } // namespace
 
-TQtPlatform::TQtPlatform(const TPrintSupport& (*PrintingSupport)()) : Printing(PrintingSupport) {}
+TQtPlatform::TQtPlatform(TQtPrintSupport& (*PrintingSupport)()) : Printing(PrintingSupport) {}
 
 TQtPlatform::~TQtPlatform() = default;
 

@@ -1,10 +1,10 @@
 #pragma once
 // The platform over Qt: message boxes over QMessageBox, the file dialogs over QFileDialog, the bitmap
 // reader over Qt's image reader, today's date and the working folder from the C library, and the printer
-// object with its set-up dialog from the print support (QtPrintModule.h).
+// object with its set-up dialog from the print support (QtPrintSupport.h).
 
 #include "platform/Platform.h"
-#include "platform/qt/QtPrintModule.h"
+#include "platform/qt/QtPrintSupport.h"
 
 #include <memory>
 
@@ -13,10 +13,10 @@ class QWidget;
 class TQtPlatform : public TPlatform
 {
 public:
-    // Printing gives the print support on its first use: PrintSupport (the module, loaded then) in the
-    // program, QtPrintSupport where the printing is linked in. A failure to give it propagates from
-    // MakePrinter and MakePrinterSetupDialog, and the next call tries again.
-    explicit TQtPlatform(const TPrintSupport& (*Printing)() = PrintSupport);
+    // Printing gives the print support on its first use: LoadedPrintSupport (the plugin, loaded then) in
+    // the program, LinkedPrintSupport where the printing is linked in. A failure to give it propagates
+    // from MakePrinter and MakePrinterSetupDialog, and the next call tries again.
+    explicit TQtPlatform(TQtPrintSupport& (*Printing)() = LoadedPrintSupport);
     ~TQtPlatform() override;
 
     int TodayYear() override;
@@ -36,6 +36,6 @@ protected:
     virtual QWidget* DialogParent() const;
 
 private:
-    const TPrintSupport& (*Printing)();
+    TQtPrintSupport& (*Printing)();
     std::unique_ptr<TOpenDialog> Holidays;
 };

@@ -129,7 +129,7 @@ class TQtPrinter : public TPrinter
 {
 public:
     // Asks the print server nothing: Qt's printer is made when it is first needed (Qt()).
-    explicit TQtPrinter(TPrintFailureReport Report) : ReportFailure(Report) {}
+    explicit TQtPrinter(TPrintFailureReport Report) : ReportFailure(std::move(Report)) {}
     ~TQtPrinter() override
     {
         // The threads go first: they report to Receiver, which must outlive them.
@@ -337,7 +337,7 @@ TQtPrinter& Cast(TPrinter& Printer)
 std::unique_ptr<TPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure)
 {
     assert(ReportFailure);
-    return std::make_unique<TQtPrinter>(ReportFailure);
+    return std::make_unique<TQtPrinter>(std::move(ReportFailure));
 }
 
 QPrinter* QtPrinterOf(TPrinter& Printer)

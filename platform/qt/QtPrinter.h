@@ -6,19 +6,17 @@
 
 #include "platform/Printer.h"
 #include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtPrintSupport.h"
 
 #include <memory>
 #include <string>
 
 class QPrinter;
 
-// How a failure of a hand-over that ends after EndDoc has returned is reported: the program's error box
-// (ShowErrorBox), handed in so that the printer object reaches for nothing of the program's.
-using TPrintFailureReport = void (*)(const std::string& Message);
-
 // Makes the printer object for the system's default printer, on that queue's default paper. Asks the
 // print server nothing and throws nothing: a missing printer is reported when a job or the set-up dialog
-// needs one.
+// needs one. A failure of a hand-over that ends after EndDoc has returned goes to ReportFailure, handed
+// in so that the printer object reaches for nothing of the program's.
 std::unique_ptr<TPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure);
 
 // The QPrinter behind the printer object (the set-up dialog reads its settings), made on the first call

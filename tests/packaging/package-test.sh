@@ -86,11 +86,11 @@ while IFS= read -r Elf; do
 done < <(cd "$Work/root" && find . -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
 Check test -f "$(ls "$Work"/out-a/yearcalendar-dbgsym_*.deb)"
 
-# The print support module, where the program looks for it: its folder relative to the program's is
+# The print support plugin, where the program looks for it: its folder relative to the program's is
 # written into the program.
 Module=$(grep '^./usr/lib/\(.*/\)\?yearcalendar/calendar-print.so$' <<<"$Files" || true)
 if [[ -z "$Module" ]]; then
-    echo "FAIL: no print support module in the package"
+    echo "FAIL: no print support plugin in the package"
     Fail=1
 else
     ModuleDir=$(dirname "${Module#./usr/}")
@@ -99,7 +99,7 @@ fi
 
 Depends=$(dpkg-deb -f "$Deb" Depends)
 echo "Depends: $Depends"
-# The print libraries come through the module, which the program itself does not link.
+# The print libraries come through the plugin, which the program itself does not link.
 # libical and the holiday library come through the holiday command.
 for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 libical3 libkf5holidays5; do
     Check grep -q "$Want" <<<"$Depends"
@@ -130,7 +130,7 @@ if [[ $Status -ne 124 ]]; then
     Fail=1
 fi
 
-# The unpacked program prints through the module it loads from its own place in the package, on an X
+# The unpacked program prints through the plugin it loads from its own place in the package, on an X
 # server and a private queue of this test's own (scripts/with-services.sh), so that it shares neither
 # with the other tests.
 set +e

@@ -41,7 +41,7 @@ QString RealQueueUnavailable();
 class TPrintTestPlatform : public TQtPlatform
 {
 public:
-    TPrintTestPlatform() : TQtPlatform(QtPrintSupport) {}
+    TPrintTestPlatform() : TQtPlatform(LinkedPrintSupport) {}
     void ErrorBox(const std::string& Caption, const std::string& Text) override;
     std::unique_ptr<TPrinter> MakePrinter() override;
 

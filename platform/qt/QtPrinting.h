@@ -1,0 +1,13 @@
+#pragma once
+// The print support itself: the printer object over Qt Print Support and CUPS (QtPrinter.h) and its
+// set-up dialog (QtPrinterSetupDialog.h). The plugin hands out one; the programs that link the printing
+// in use LinkedPrintSupport().
+
+#include "platform/qt/QtPrintSupport.h"
+
+class TQtPrinting : public TQtPrintSupport
+{
+public:
+    std::unique_ptr<TPrinter> MakePrinter(TPrintFailureReport ReportFailure) override;
+    std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TPrinter& Printer, QWidget* Parent) override;
+};
