@@ -5,7 +5,8 @@
 #  3. the whole program with g++ (warnings are errors) and its test suite, while the builds of 4 and 5
 #     run at a lower priority;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
-#  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs.
+#  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs;
+#  6. the tests that run threads (label "threads") with ThreadSanitizer (clang).
 # Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
 # test that was skipped, and why, for each step that ran tests.
 set -euo pipefail
@@ -151,6 +152,13 @@ cat build/fuzz-step.log
 while IFS= read -r Line; do
     Failed+=("$Line")
 done <build/fuzz-failed.txt
+
+Step "thread sanitizer build (clang, TSan) and the threaded tests"
+# A race reported makes the test fail (the runtime's exit status 66) once every report is printed.
+export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
+cmake --preset tsan >/dev/null
+cmake --build build/tsan -j "$Jobs" --target ThreadedTests
+RunTests "thread sanitizer tests" build/tsan --services -L threads --timeout 900
 
 echo
 echo "Skipped tests (${#Skips[@]}):"

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -13,6 +12,16 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,16 +36,78 @@ QString ToolPath(const QString& Program)
     return Found.isEmpty() ? QStandardPaths::findExecutable(Program) : Found;
 }
 
+// Runs Program with Arguments and returns its standard output; Status gets its exit status (-1 when it
+// could not run, did not exit normally or ran past a minute, when it is killed), Errors its standard
+// error. The tool is started with posix_spawn, not QProcess: QProcess starts it through clone(), which
+// the ThreadSanitizer runtime the threaded print tests also run under cannot follow.
 QString RunTool(const QString& Program, const QStringList& Arguments, int* Status = nullptr, QString* Errors = nullptr)
 {
-    QProcess Tool;
-    Tool.start(ToolPath(Program), Arguments);
-    const bool Finished = Tool.waitForFinished(60000);
+    const QByteArray Path = ToolPath(Program).toLocal8Bit();
+    std::vector<QByteArray> Words{Path};
+    for (const QString& Argument : Arguments)
+        Words.push_back(Argument.toLocal8Bit());
+    std::vector<char*> Argv;
+    for (QByteArray& Word : Words)
+        Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+
+    std::array<int, 2> Out{-1, -1};
+    std::array<int, 2> Err{-1, -1};
+    QByteArray Output;
+    QByteArray ErrorText;
+    int Code = -1;
+    if (pipe2(Out.data(), O_CLOEXEC) == 0 && pipe2(Err.data(), O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, Err[1], STDERR_FILENO);
+        pid_t Pid = 0;
+        const int Spawned = posix_spawn(&Pid, Path.constData(), &Actions, nullptr, Argv.data(), environ);
+        posix_spawn_file_actions_destroy(&Actions);
+        ::close(Out[1]);
+        ::close(Err[1]);
+        if (Spawned != 0) {
+            ErrorText = QByteArray(Path + ": " + std::strerror(Spawned));
+        } else {
+            QElapsedTimer Clock;
+            Clock.start();
+            std::array<pollfd, 2> Ends{{{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}}};
+            bool Killed = false;
+            while (Ends[0].fd >= 0 || Ends[1].fd >= 0) {
+                const qint64 Left = 60000 - Clock.elapsed();
+                if (Left <= 0) {
+                    ::kill(Pid, SIGKILL);
+                    Killed = true;
+                    break;
+                }
+                if (::poll(Ends.data(), Ends.size(), static_cast<int>(Left)) < 0 && errno != EINTR)
+                    break;
+                for (pollfd& End : Ends) {
+                    if (End.fd < 0 || !(End.revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    char Piece[4096];
+                    const ssize_t Got = ::read(End.fd, Piece, sizeof Piece);
+                    if (Got > 0)
+                        (&End == &Ends[0] ? Output : ErrorText).append(Piece, Got);
+                    else if (Got == 0 || errno != EINTR)
+                        End.fd = -1;
+                }
+            }
+            int WaitStatus = 0;
+            while (::waitpid(Pid, &WaitStatus, 0) < 0 && errno == EINTR) {
+            }
+            if (!Killed && WIFEXITED(WaitStatus))
+                Code = WEXITSTATUS(WaitStatus);
+        }
+    }
+    for (const int End : {Out[0], Err[0]})
+        if (End >= 0)
+            ::close(End);
     if (Status)
-        *Status = Finished && Tool.exitStatus() == QProcess::NormalExit ? Tool.exitCode() : -1;
+        *Status = Code;
     if (Errors)
-        *Errors = QString::fromLocal8Bit(Tool.readAllStandardError()) + Tool.errorString();
-    return QString::fromLocal8Bit(Tool.readAllStandardOutput());
+        *Errors = QString::fromLocal8Bit(ErrorText);
+    return QString::fromLocal8Bit(Output);
 }
 
 struct TJob
@@ -86,12 +157,11 @@ QString RealQueueUnavailable()
 
 TPrivateCupsd::TPrivateCupsd(const QStringList& Arguments)
 {
-    QProcess Script;
-    Script.start(PRIVATE_CUPSD_SCRIPT, QStringList{"start", Dir.path() + "/cups"} + Arguments);
-    Script.waitForFinished(60000);
-    Errors = QString::fromLocal8Bit(Script.readAllStandardError());
-    if (Script.exitStatus() == QProcess::NormalExit && Script.exitCode() == 0)
-        Socket = QString::fromLocal8Bit(Script.readAllStandardOutput()).trimmed();
+    int Status = -1;
+    const QString Output =
+        RunTool(PRIVATE_CUPSD_SCRIPT, QStringList{"start", Dir.path() + "/cups"} + Arguments, &Status, &Errors);
+    if (Status == 0)
+        Socket = Output.trimmed();
 }
 
 TPrivateCupsd::~TPrivateCupsd()
@@ -109,7 +179,7 @@ qint64 TPrivateCupsd::Pid() const
 
 void TPrivateCupsd::Stop()
 {
-    QProcess::execute(PRIVATE_CUPSD_SCRIPT, {"stop", Dir.path() + "/cups"});
+    RunTool(PRIVATE_CUPSD_SCRIPT, {"stop", Dir.path() + "/cups"});
 }
 
 void UseCupsServer(const QString& Server)
