@@ -26,14 +26,19 @@ done
 # Code and data each defines for others to use (the linker's own markers aside).
 Exported() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRuVW]$/ { print $3 }' |
     grep -v -x -e _edata -e _end -e __bss_start -e _IO_stdin_used -e _init -e _fini || true; }
-Extra=$(Exported "$Plugin" | grep -v -E '^qt_plugin_(instance|query_metadata(_v2)?)$' | c++filt || true)
+# Type identities and the standard library's inline code may be shared (a sanitizer build exports the
+# type information of the plugin's own source); code and data of the program's may not.
+Extra=$(Exported "$Plugin" | grep -v -E '^qt_plugin_(instance|query_metadata(_v2)?)$' | c++filt |
+    grep -v -E '^typeinfo (name )?for |^(guard variable for )?(std|__gnu_cxx)::' || true)
 if [[ -n "$Extra" ]]; then
     echo "FAIL: $Plugin exports more than Qt's plugin entry points:"
     head -20 <<<"$Extra"
     Fail=1
 fi
-# The program does export the standard library's inline code it shares with libstdc++ itself.
-Extra=$(Exported "$Program" | c++filt | grep -v -E '^(guard variable for )?(std|__gnu_cxx)::|^typeinfo (name )?for std::' || true)
+# The program exports what a library it loads defines too (inline code of the standard library's and
+# Qt's, a sanitizer's runtime), so that one copy serves both; nothing else.
+Provided=$(ldd "$Program" | awk '/=> \// { print $3 }' | xargs nm -D --defined-only | awk '{ sub(/@.*/, "", $3); print $3 }' | sort -u)
+Extra=$(comm -23 <(Exported "$Program" | grep '^_Z' | sort -u) <(echo "$Provided") | c++filt)
 if [[ -n "$Extra" ]]; then
     echo "FAIL: $Program exports its own symbols:"
     head -20 <<<"$Extra"
