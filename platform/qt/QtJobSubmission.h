@@ -1,12 +1,18 @@
 #pragma once
 // Handing a finished page to the spooler without holding up the window: the page, already drawn into a
 // PDF file, goes to the queue in one Print-Job request (QtPrintJobRequest.h) on a thread of its own, over
-// a connection of its own, and the outcome comes back to the window's thread as a queued call.
+// a connection of its own, and the outcome comes back to the window's thread by a signal.
 
+#include "platform/qt/QtDestinationCache.h"
+#include "platform/qt/QtJobCancellation.h"
 #include "platform/qt/QtPageFile.h"
+#include "platform/qt/QtSpoolerConnection.h"
 #include "platform/qt/QtSpoolerSilence.h"
 
-#include <chrono>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,27 +20,16 @@
 #include <utility>
 #include <vector>
 
-class QObject;
-
-// What the server said of the last printer a job went to (its destination and the attributes the
-// destination API needs), kept by the printer object for the next job: asking for them again costs more
-// than the job itself. Only one hand-over runs at a time, and it alone uses them.
-struct TQtDestinationCache;
-std::shared_ptr<TQtDestinationCache> MakeDestinationCache();
-
 // For tests: runs on the submitting thread before each step of a hand-over, with the step's name:
 // "create" (the request that makes the job is about to go) and "document" (the request's head has gone,
 // the file that follows in it is about to go; the job exists once the server has all of it). Each job
 // carries its own copy, so a test that changes it never races a running job.
 using TSubmissionStepHook = std::function<void(const std::string& Step)>;
 
-// Everything the thread needs, taken on the window's thread when the page is finished (libcups keeps
-// its server setting per thread, so the server is read there, not on the submitting thread).
+// Everything the thread needs, taken on the window's thread when the page is finished.
 struct TQtJob
 {
-    std::string Server;  // cupsServer(): a host name, host:port, or the path of a local socket
-    int Port = 631;      // ippPort()
-    int Encryption = 0;  // cupsEncryption(), an http_encryption_t
+    TSpoolerAddress Address;
     std::string Printer; // the queue's name, "/instance" included when one was chosen
     std::string Title;   // the job's name, sent as it is (Qt's engine sends the document name, mostly empty)
     std::vector<std::pair<std::string, std::string>> Options;
@@ -45,37 +40,56 @@ struct TQtJob
     TSubmissionStepHook StepHook;               // empty in the program
 };
 
-// The name of the print server as messages show it, as the user gave it: empty for the local one (a
-// local socket or this machine), else Server with ":Port" when Port is not IPP's own (631) and Server
-// names none.
-std::string ServerForMessages(const std::string& Server, int Port);
-
-// The line the program writes to standard error when it ends with a job it could not withdraw: JobId is
-// the job's id, or 0 when the server may have made a job whose id it never told.
-std::string NotWithdrawnNotice(const std::string& Printer, const std::string& Server, int JobId);
-
-class TQtJobSubmission
+// One hand-over, on a thread of its own: the worker object, made on the window's thread and reporting
+// to it by the signal Finished.
+class TQtJobSubmission : public QObject
 {
+    Q_OBJECT
+
 public:
-    // Starts handing Job.File to Job.Printer. Done(Error) is later called once on Receiver's thread
-    // (not at all once Receiver is gone): Error is empty when the spooler holds the whole file, else the
-    // message naming what failed (a TPrinterError text). After a failure the job is cancelled
-    // (cupsCancelDestJob); where the server does not answer, the thread keeps trying until it does or
-    // until this object ends, so that nothing of the job stays queued.
-    TQtJobSubmission(TQtJob Job, QObject* Receiver, std::function<void(const std::string& Error)> Done);
-    // A hand-over still under way is finished while the server keeps answering; at the first pause in
-    // its answers it is given up and the job cancelled (one attempt, of a second at most, when the
-    // server is silent); a cancellation still waiting for the server is abandoned. Then the thread is
-    // joined. Where something of the job may stay queued, NotWithdrawnNotice goes to standard error.
-    ~TQtJobSubmission();
+    // Takes Job; nothing runs before Start.
+    explicit TQtJobSubmission(TQtJob Job);
+    // Sets the stop flag and joins the thread. A hand-over still under way is finished while the server
+    // keeps answering; at the first pause in its answers it is given up and the job cancelled (one
+    // attempt, of a second at most, when the server is silent); a cancellation still waiting for the
+    // server is abandoned. Where something of the job may stay queued, NotWithdrawnNotice goes to
+    // standard error.
+    ~TQtJobSubmission() override;
     TQtJobSubmission(const TQtJobSubmission&) = delete;
     TQtJobSubmission& operator=(const TQtJobSubmission&) = delete;
 
-    // True once the thread has nothing left to do (Done has been queued and any cancellation is over).
-    bool Finished() const;
+    // Starts handing Job.Page to Job.Printer; connect to Finished first. Once only.
+    void Start();
+    // True once the thread has nothing left to do (Finished has been emitted and any cancellation is
+    // over).
+    bool Done() const;
+
+signals:
+    // Emitted once, on the submission's thread (a receiver on another thread gets it queued): Error is
+    // empty when the spooler holds the whole page, else the message naming what failed (a TPrinterError
+    // text). After a failure the thread goes on cancelling the job (cupsCancelDestJob); where the server
+    // does not answer, it keeps trying until the server does or until this object ends, so that nothing of
+    // the job stays queued.
+    void Finished(const QString& Error);
 
 private:
-    struct TState;
-    std::shared_ptr<TState> State;
+    struct TOwnDest;
+    void Run();
+    std::string Submit(TOwnDest& Dest);
+    std::string Failed(http_t* Http);
+
+    // The thread's alone from Start until it is joined; the window's thread touches none of it
+    // meanwhile but through Stop and Over.
+    TQtJob Job;
+    TSilence Silence;
+    std::string Queue;    // the queue without the instance
+    std::string Instance; // empty for none
+    std::string Server;   // as messages show it
+    TLeftover Left;
+
+    // The one stop flag: set by the destructor, watched by every wait of the thread.
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> Over{false};
+    // Started by Start and joined by the destructor, before any of the members above ends.
     std::thread Worker;
 };

@@ -39,9 +39,10 @@ constexpr auto CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00
 TQtJob JobFor(QPrinter& Device)
 {
     TQtJob Job;
-    Job.Server = cupsServer();
-    Job.Port = ippPort();
-    Job.Encryption = static_cast<int>(cupsEncryption());
+    // libcups keeps its server setting per thread: it is read here, not on the submitting thread.
+    Job.Address.Server = cupsServer();
+    Job.Address.Port = ippPort();
+    Job.Address.Encryption = static_cast<int>(cupsEncryption());
     Job.Printer = Device.printerName().toStdString();
     Job.Title = Device.docName().toStdString();
 
@@ -132,7 +133,8 @@ public:
     explicit TQtPrinter(TPrintFailureReport Report) : ReportFailure(std::move(Report)) {}
     ~TQtPrinter() override
     {
-        // The threads go first: they report to Receiver, which must outlive them.
+        // The submissions' threads are joined first, while the cache they were handed still exists; a
+        // report of theirs still queued goes with Receiver.
         Submissions.clear();
         if (Page.Active())
             Abort();
@@ -189,10 +191,14 @@ public:
         Job.StepHook = StepHook;
         PageFile.reset();
         AdoptPending();
-        std::erase_if(Submissions, [](const auto& Done) { return Done->Finished(); });
+        std::erase_if(Submissions, [](const auto& Submission) { return Submission->Done(); });
         Handing = true;
-        Submissions.push_back(std::make_unique<TQtJobSubmission>(
-            std::move(Job), &Receiver, [this](const std::string& Error) { JobEnded(Error); }));
+        auto Submission = std::make_unique<TQtJobSubmission>(std::move(Job));
+        QObject::connect(
+            Submission.get(), &TQtJobSubmission::Finished, &Receiver,
+            [this](const QString& Error) { JobEnded(Error.toStdString()); }, Qt::QueuedConnection);
+        Submission->Start();
+        Submissions.push_back(std::move(Submission));
     }
 
     void Abort() override
@@ -298,7 +304,7 @@ private:
             Device = std::move(Pending);
     }
 
-    // On this thread, queued by the submission: the printing state ends, and a failure is shown.
+    // On this thread, by the submission's signal: the printing state ends, and a failure is shown.
     void JobEnded(const std::string& Error)
     {
         Handing = false;
@@ -316,10 +322,11 @@ private:
     // How the spooler turns a landscape page on the queue TurnQueue (LandscapeTurn), asked once a queue.
     QString TurnQueue;
     int Turn = 90;
-    // The submissions' reports arrive through this object's thread and end with it.
+    // The receiving end of the submissions' signals, on this object's thread: a report still queued
+    // when this object ends is dropped with it.
     QObject Receiver;
     bool Handing = false;
-    std::shared_ptr<TQtDestinationCache> Destinations = MakeDestinationCache();
+    std::shared_ptr<TQtDestinationCache> Destinations = std::make_shared<TQtDestinationCache>();
     TSubmissionStepHook StepHook; // for tests, copied into each job
     // The one under way, if any, and those that still cancel what a failure left on a server.
     std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;

@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Printer.h"
-#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtServerProbe.h"
+#include "platform/qt/QtSpoolerMessages.h"
 #include "platform/qt/QtSpoolerSilence.h"
 
 #include <QDialogButtonBox>

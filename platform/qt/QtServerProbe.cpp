@@ -1,7 +1,7 @@
 #include "platform/qt/QtServerProbe.h"
 
 #include "platform/Errors.h"
-#include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtSpoolerMessages.h"
 #include "platform/qt/QtSpoolerSilence.h"
 
 #include <QEventLoop>
