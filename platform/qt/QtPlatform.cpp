@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtOpenDialog.h"
+#include "platform/qt/QtPrinter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 // The box belongs to the window the user is working in: a modal one while it is shown, else the active one.
@@ -65,12 +67,14 @@ std::unique_ptr<TOpenDialog> TQtPlatform::MakePictureDialog()
 
 std::unique_ptr<TPrinterSetupDialog> TQtPlatform::MakePrinterSetupDialog(TPrinter& Printer)
 {
-    return Printing().MakeSetupDialog(Printer, DialogParent());
+    return Printing().MakeSetupDialog(QtPrinter(Printer), DialogParent());
 }
 
 std::unique_ptr<TPrinter> TQtPlatform::MakePrinter()
 {
-    return Printing().MakePrinter(ShowErrorBox);
+    std::unique_ptr<TQtPrinter> NewPrinter = Printing().MakePrinter(ShowErrorBox);
+    Made = NewPrinter.get();
+    return NewPrinter;
 }
 
 std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
@@ -81,6 +85,13 @@ std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
 std::unique_ptr<TTextFile> TQtPlatform::OpenTextFile(const std::string& Path)
 {
     return std::make_unique<TTextFile>(Path);
+}
+
+TQtPrinter& TQtPlatform::QtPrinter(TPrinter& Printer) const
+{
+    if (!Made || &Printer != Made)
+        throw std::logic_error("The printer object was not made by the Qt platform");
+    return *Made;
 }
 
 QWidget* TQtPlatform::DialogParent() const

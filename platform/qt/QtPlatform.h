@@ -9,6 +9,7 @@
 #include <memory>
 
 class QWidget;
+class TQtPrinter;
 
 class TQtPlatform : public TPlatform
 {
@@ -30,6 +31,13 @@ public:
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
 
+    // Printer as the Qt printer object it is: the one this platform made last (MakePrinter), which is
+    // the one the printer slot holds (platform/Printer.h). Throws std::logic_error for any other printer
+    // object. The slot owns the printer object and drops it before the platform ends (ResetPrinter);
+    // each new one is made here, so the one remembered is never one the slot has dropped while it
+    // still holds another.
+    TQtPrinter& QtPrinter(TPrinter& Printer) const;
+
 protected:
     // The window the dialogs are made over when they are made: none here; the program's platform gives
     // its main window.
@@ -38,4 +46,5 @@ protected:
 private:
     TQtPrintSupport& (*Printing)();
     std::unique_ptr<TOpenDialog> Holidays;
+    TQtPrinter* Made = nullptr; // not owned: see QtPrinter
 };

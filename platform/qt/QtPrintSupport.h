@@ -15,7 +15,7 @@
 #include <vector>
 
 class QWidget;
-class TPrinter;
+class TQtPrinter;
 class TPrinterSetupDialog;
 
 // How a failure of a hand-over that ends after EndDoc has returned is reported: the program's error box,
@@ -28,9 +28,9 @@ class TQtPrintSupport
 public:
     virtual ~TQtPrintSupport() = default;
     // The printer object for the system's default printer (QtPrinter.h).
-    virtual std::unique_ptr<TPrinter> MakePrinter(TPrintFailureReport ReportFailure) = 0;
-    // The set-up dialog over Parent for Printer, a printer object made by MakePrinter of the same support.
-    virtual std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TPrinter& Printer, QWidget* Parent) = 0;
+    virtual std::unique_ptr<TQtPrinter> MakePrinter(TPrintFailureReport ReportFailure) = 0;
+    // The set-up dialog over Parent for Printer.
+    virtual std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TQtPrinter& Printer, QWidget* Parent) = 0;
 };
 
 // The interface's id ends in a digest of the headers whose types cross between program and plugin

@@ -126,12 +126,12 @@ QMarginsF LandscapeMargins(const QMarginsF& Sheet, int Turn)
     return {Sheet.top(), Sheet.right(), Sheet.bottom(), Sheet.left()};
 }
 
-class TQtPrinter : public TPrinter
+class TCupsPrinter final : public TQtPrinter
 {
 public:
     // Asks the print server nothing: Qt's printer is made when it is first needed (Qt()).
-    explicit TQtPrinter(TPrintFailureReport Report) : ReportFailure(std::move(Report)) {}
-    ~TQtPrinter() override
+    explicit TCupsPrinter(TPrintFailureReport Report) : ReportFailure(std::move(Report)) {}
+    ~TCupsPrinter() override
     {
         // The submissions' threads are joined first, while the cache they were handed still exists; a
         // report of theirs still queued goes with Receiver.
@@ -140,7 +140,7 @@ public:
             Abort();
     }
 
-    void SetStepHook(TSubmissionStepHook Hook) { StepHook = std::move(Hook); }
+    void SetStepHook(TSubmissionStepHook Hook) override { StepHook = std::move(Hook); }
 
     // The printable area of the job under way; before the first job, what Qt makes of the page.
     int PageWidth() override { return Page.Active() ? Printable.width() : Qt().width(); }
@@ -218,7 +218,7 @@ public:
 
     // Qt's printer, made on the first call: its making asks the server for the default printer on this
     // thread's default connection, whose waits are bounded first.
-    QPrinter& Qt()
+    QPrinter& Qt() override
     {
         if (!Device) {
             BoundDefaultConnection();
@@ -229,7 +229,7 @@ public:
     }
 
     // The printer chosen so far, asking no one: empty before Qt's printer is made or when it has none.
-    std::string Chosen() const
+    std::string Chosen() const override
     {
         if (!Device || Device->outputFormat() != QPrinter::NativeFormat)
             return {};
@@ -237,7 +237,7 @@ public:
     }
 
     // Drops the choice (the printer is gone): the next use starts again from the system's default.
-    void Forget()
+    void Forget() override
     {
         if (!Page.Active()) {
             Device.reset();
@@ -245,7 +245,7 @@ public:
         }
     }
 
-    void Select()
+    void Select() override
     {
         Qt();
         if (Device->outputFormat() == QPrinter::NativeFormat && !Device->printerName().isEmpty())
@@ -263,7 +263,7 @@ public:
         TakeQueuePaper(*Device);
     }
 
-    void Adopt(std::unique_ptr<QPrinter> Chosen)
+    void Adopt(std::unique_ptr<QPrinter> Chosen) override
     {
         assert(Chosen);
         Pending = std::move(Chosen);
@@ -332,48 +332,10 @@ private:
     std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;
 };
 
-TQtPrinter& Cast(TPrinter& Printer)
-{
-    auto* Qt = dynamic_cast<TQtPrinter*>(&Printer);
-    assert(Qt && "a printer object made by MakeQtPrinter");
-    return *Qt;
-}
-
 } // namespace
 
-std::unique_ptr<TPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure)
+std::unique_ptr<TQtPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure)
 {
     assert(ReportFailure);
-    return std::make_unique<TQtPrinter>(std::move(ReportFailure));
-}
-
-QPrinter* QtPrinterOf(TPrinter& Printer)
-{
-    auto* Qt = dynamic_cast<TQtPrinter*>(&Printer);
-    return Qt ? &Qt->Qt() : nullptr;
-}
-
-void SelectQtPrinter(TPrinter& Printer)
-{
-    Cast(Printer).Select();
-}
-
-void AdoptQtPrinter(TPrinter& Printer, std::unique_ptr<QPrinter> Chosen)
-{
-    Cast(Printer).Adopt(std::move(Chosen));
-}
-
-std::string QtPrinterChosen(TPrinter& Printer)
-{
-    return Cast(Printer).Chosen();
-}
-
-void ForgetQtPrinterChoice(TPrinter& Printer)
-{
-    Cast(Printer).Forget();
-}
-
-void SetQtSubmissionStepHook(TPrinter& Printer, TSubmissionStepHook Hook)
-{
-    Cast(Printer).SetStepHook(std::move(Hook));
+    return std::make_unique<TCupsPrinter>(std::move(ReportFailure));
 }

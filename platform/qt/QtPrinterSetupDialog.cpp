@@ -14,7 +14,6 @@
 
 #include <cups/cups.h>
 
-#include <cassert>
 #include <memory>
 #include <string>
 
@@ -71,7 +70,7 @@ std::string Server()
 
 } // namespace
 
-TQtPrinterSetupDialog::TQtPrinterSetupDialog(TPrinter& Printer, QWidget* ParentWidget)
+TQtPrinterSetupDialog::TQtPrinterSetupDialog(TQtPrinter& Printer, QWidget* ParentWidget)
     : Target(Printer), Parent(ParentWidget)
 {
 }
@@ -84,7 +83,7 @@ bool TQtPrinterSetupDialog::Execute()
     // A Print pressed again while the server is asked for the last one waits for that one.
     if (Asking)
         throw TPrinterError::PrintingInProgress();
-    const std::string Before = QtPrinterChosen(Target);
+    const std::string Before = Target.Chosen();
     std::string Named = Before;
     {
         const TAsking Flag(Asking);
@@ -94,7 +93,7 @@ bool TQtPrinterSetupDialog::Execute()
         const std::string Error = Probe.Error();
         if (!Error.empty()) {
             if (Probe.PrinterGone())
-                ForgetQtPrinterChoice(Target);
+                Target.Forget();
             throw TPrinterError::FromSystem(Error);
         }
         if (Named.empty())
@@ -111,10 +110,8 @@ bool TQtPrinterSetupDialog::Execute()
             Chosen && !Chosen->printerName().isEmpty() ? Chosen->printerName().toStdString() : Named;
         return TPrinterError::NoAnswer(Name, Server());
     };
-    SelectQtPrinter(Target);
-    QPrinter* Current = QtPrinterOf(Target);
-    assert(Current && "the set-up dialog serves the Qt printer object");
-    auto Chosen = CopyOf(*Current);
+    Target.Select();
+    auto Chosen = CopyOf(Target.Qt());
     if (DefaultConnectionGaveUp())
         throw GaveUp(nullptr);
 
@@ -141,6 +138,6 @@ bool TQtPrinterSetupDialog::Execute()
     if (DefaultConnectionGaveUp())
         throw GaveUp(Confirmed ? Chosen.get() : nullptr);
     if (Confirmed)
-        AdoptQtPrinter(Target, std::move(Chosen));
+        Target.Adopt(std::move(Chosen));
     return Confirmed;
 }

@@ -4,13 +4,13 @@
 #include "platform/Dialogs.h"
 
 class QWidget;
-class TPrinter;
+class TQtPrinter;
 
 class TQtPrinterSetupDialog : public TPrinterSetupDialog
 {
 public:
-    // Sets up Target, a printer object made by MakeQtPrinter.
-    explicit TQtPrinterSetupDialog(TPrinter& Target, QWidget* Parent = nullptr);
+    // Sets up Target.
+    explicit TQtPrinterSetupDialog(TQtPrinter& Target, QWidget* Parent = nullptr);
     // Asks the print server about the printer chosen so far (the system's default at first) on a thread
     // of its own, the window's events running meanwhile, and shows the dialog once it has answered.
     // Returns whether the user confirmed; false, with no dialog shown, when the program began to end
@@ -23,7 +23,7 @@ public:
     bool Execute() override;
 
 private:
-    TPrinter& Target;
+    TQtPrinter& Target;
     QWidget* Parent;
     bool Asking = false; // while the server is asked, before the dialog shows
 };

@@ -8,6 +8,6 @@
 class TQtPrinting : public TQtPrintSupport
 {
 public:
-    std::unique_ptr<TPrinter> MakePrinter(TPrintFailureReport ReportFailure) override;
-    std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TPrinter& Printer, QWidget* Parent) override;
+    std::unique_ptr<TQtPrinter> MakePrinter(TPrintFailureReport ReportFailure) override;
+    std::unique_ptr<TPrinterSetupDialog> MakeSetupDialog(TQtPrinter& Printer, QWidget* Parent) override;
 };

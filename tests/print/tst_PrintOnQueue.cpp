@@ -277,7 +277,7 @@ private slots:
         const int Dpi = 72;
         const QImage Page = RenderPdfPage(Pdf, Dpi).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!Page.isNull());
-        QPrinter* Device = QtPrinterOf(Printer());
+        QPrinter* Device = &PrintPlatform.QtPrinter(Printer()).Qt();
         const QRectF Printable = Device->pageLayout().paintRect(QPageLayout::Point);
         const double Scale = Dpi / 72.0;
         const int Left = static_cast<int>(std::ceil(Printable.left() * Scale)) + 1;
@@ -387,8 +387,8 @@ private slots:
         UseCupsServer(Server.Socket);
         ResetPrinter();
         // The printer is chosen while the queue is there.
-        SelectQtPrinter(Printer());
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
+        PrintPlatform.QtPrinter(Printer()).Select();
+        QCOMPARE(PrintPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
         const QString Folder = CaptureFolder("CalendarPDF");
         QVERIFY(!Folder.isEmpty());
 
@@ -515,7 +515,7 @@ private slots:
         });
         QString Message;
         try {
-            TQtPrinterSetupDialog(Printer()).Execute();
+            Platform().MakePrinterSetupDialog(Printer())->Execute();
         } catch (const TPrinterError& Error) {
             Message = Error.what();
         }
@@ -674,7 +674,8 @@ private slots:
         BuildCalendar();
 
         // The printer object lays the page out on the queue's own paper, as the spooler prints it.
-        QVERIFY2(IsA5(*QtPrinterOf(Printer())), "the printer object did not take up the queue's default paper");
+        QVERIFY2(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()),
+                 "the printer object did not take up the queue's default paper");
 
         PaperSize = "A4";
         QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));
@@ -683,7 +684,7 @@ private slots:
         QVERIFY(JobIds().isEmpty());
         QVERIFY(QueueIdle("CalendarA5"));
         QVERIFY(CapturedFiles("CalendarA5").isEmpty());
-        QVERIFY(IsA5(*QtPrinterOf(Printer())));
+        QVERIFY(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()));
 
         PaperSize = "A6";
         const QString Message = PrintMessage(Shown);

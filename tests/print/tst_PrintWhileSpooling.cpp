@@ -51,6 +51,7 @@ private:
     std::unique_ptr<TWindowsState> State;
     std::unique_ptr<TPrivateCupsd> Server;
     qint64 ServerPid = 0;
+    TQtPrinter* QtMade = nullptr; // the printer object the maker made last; the printer slot owns it
 
     // The program's window over a server of this test's own, the large picture shown, the set-up dialog
     // confirmed Answers times.
@@ -63,12 +64,25 @@ private:
         UseCupsServer(Server->Socket);
         State = std::make_unique<TWindowsState>();
         State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Platform.PrinterMaker = [] { return MakeQtPrinter(ShowErrorBox); };
+        State->Platform.PrinterMaker = [this] {
+            std::unique_ptr<TQtPrinter> Made = MakeQtPrinter(ShowErrorBox);
+            QtMade = Made.get();
+            return Made;
+        };
         for (int I = 0; I < Answers; ++I)
             State->SetupDialog->Answer(true);
         State->Start();
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
         Form1->Picture().Assign(TQtPicture(LargePicture()));
+    }
+
+    // The printer object, made now if it is not yet, as the Qt printer object the maker above made.
+    TQtPrinter& MadePrinter()
+    {
+        const TPrinter& Current = Printer();
+        if (&Current != QtMade)
+            qFatal("the printer object is not the one the test made");
+        return *QtMade;
     }
 
     void Signal(int Number) { QCOMPARE(::kill(static_cast<pid_t>(ServerPid), Number), 0); }
@@ -104,14 +118,15 @@ private:
 
     void TearDown() override
     {
-        if (TPrinter* Made = PrinterIfMade())
-            SetQtSubmissionStepHook(*Made, nullptr);
+        if (QtMade && PrinterIfMade() == QtMade)
+            QtMade->SetStepHook(nullptr);
         if (ServerPid > 0)
             ::kill(static_cast<pid_t>(ServerPid), SIGCONT);
         State.reset();
         UseCupsServer({});
         Server.reset();
         ServerPid = 0;
+        QtMade = nullptr;
         SpoolerAnswerBound = 30000ms;
     }
 
@@ -132,7 +147,7 @@ private slots:
         StartProgram(2);
         std::atomic<bool> Stopped{false};
         if (!Step.isEmpty()) {
-            SetQtSubmissionStepHook(Printer(), [&, Pid = ServerPid](const std::string& Now) {
+            MadePrinter().SetStepHook([&, Pid = ServerPid](const std::string& Now) {
                 if (QString::fromStdString(Now) == Step) {
                     ::kill(static_cast<pid_t>(Pid), SIGSTOP);
                     Stopped = true;
@@ -165,7 +180,7 @@ private slots:
         QVERIFY(!Printer().Printing());
 
         // Once the server answers again, nothing of the job is left on it, and the next Print lands.
-        SetQtSubmissionStepHook(Printer(), nullptr);
+        MadePrinter().SetStepHook(nullptr);
         Signal(SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(QueueIdle("CalendarPDF"), 15000);
         // The server may read the abandoned request late; the sweep after it must catch that too.
@@ -184,7 +199,7 @@ private slots:
     void serverKilledDuringTheJobIsNamed()
     {
         StartProgram(1);
-        SetQtSubmissionStepHook(Printer(), [Pid = ServerPid](const std::string& Now) {
+        MadePrinter().SetStepHook([Pid = ServerPid](const std::string& Now) {
             if (Now == "document") {
                 ::kill(static_cast<pid_t>(Pid), SIGKILL);
                 for (int I = 0; I < 100 && ::kill(static_cast<pid_t>(Pid), 0) == 0; ++I)
@@ -204,7 +219,7 @@ private slots:
         const QList<int> Before = JobIds();
         // The server stops while the file goes, so the hand-over lasts until it is let go on.
         std::atomic<bool> Stopped{false};
-        SetQtSubmissionStepHook(Printer(), [&, Pid = ServerPid](const std::string& Now) {
+        MadePrinter().SetStepHook([&, Pid = ServerPid](const std::string& Now) {
             if (Now == "document" && !Stopped.exchange(true))
                 ::kill(static_cast<pid_t>(Pid), SIGSTOP);
         });
@@ -229,7 +244,7 @@ private slots:
         StartProgram(1);
         const QList<int> Before = JobIds();
         std::atomic<bool> Going{false};
-        SetQtSubmissionStepHook(Printer(), [&](const std::string& Now) {
+        MadePrinter().SetStepHook([&](const std::string& Now) {
             if (Now == "document") {
                 Going = true;
                 std::this_thread::sleep_for(1500ms);
@@ -253,7 +268,7 @@ private slots:
     void exitWithAStoppedServerEnds()
     {
         StartProgram(1);
-        SetQtSubmissionStepHook(Printer(), [Pid = ServerPid](const std::string& Now) {
+        MadePrinter().SetStepHook([Pid = ServerPid](const std::string& Now) {
             if (Now == "document")
                 ::kill(static_cast<pid_t>(Pid), SIGSTOP);
         });

@@ -9,6 +9,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
+#include "tests/support/FakePrinter.h"
 #include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <functional>
 #include <netinet/in.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,7 +55,7 @@ bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
         Answer(*Dialog);
     });
     Look.start();
-    return TQtPrinterSetupDialog(Printer()).Execute();
+    return Platform().MakePrinterSetupDialog(Printer())->Execute();
 }
 
 // A TCP port of Address that was free a moment ago (bound and let go again); 0 when none was found.
@@ -127,6 +129,16 @@ private slots:
         Server.reset();
     }
 
+    // The platform knows the printer object it made as the Qt printer it is; it makes no dialog for another.
+    void servesOnlyThePrinterObjectItsPlatformMade()
+    {
+        TFakePrinter Other;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, QtPlatform.MakePrinterSetupDialog(Other));
+        TPrinter& Made = Printer();
+        QCOMPARE(static_cast<TPrinter*>(&QtPlatform.QtPrinter(Made)), &Made);
+        QVERIFY(QtPlatform.MakePrinterSetupDialog(Made) != nullptr);
+    }
+
     void readsAsASetUpDialog()
     {
         QString Title;
@@ -166,7 +178,7 @@ private slots:
     {
         QFETCH(bool, Confirm);
         QFETCH(QString, Selected);
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
+        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
 
         bool Shown = false;
         bool Picked = false;
@@ -183,7 +195,7 @@ private slots:
         QVERIFY(Shown);
         QVERIFY(Picked);
         QCOMPARE(Confirmed, Confirm);
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), Selected);
         // A later showing starts from the printer the object holds.
         ExecuteAnswering(
             [&](QDialog& Dialog) {
@@ -193,7 +205,7 @@ private slots:
             },
             Shown);
         QVERIFY(Picked);
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), Selected);
+        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), Selected);
     }
 
     void goneWhileTheDialogIsOpenIsNamedOnPrinting_data()
@@ -268,7 +280,7 @@ private slots:
         UseCupsServer(Own.Socket);
         ResetPrinter();
         if (ChosenBefore)
-            SelectQtPrinter(Printer());
+            QtPlatform.QtPrinter(Printer()).Select();
         SpoolerAnswerBound = 4000ms;
         const auto Pid = static_cast<pid_t>(Own.Pid());
         QVERIFY(Pid > 0);
@@ -341,7 +353,7 @@ private slots:
                 Button(Dialog, QDialogButtonBox::Ok)->click();
             },
             Shown);
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("Third"));
+        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("Third"));
 
         if (What == "delete") {
             QCOMPARE(RunCupsTool("lpadmin", {"-x", "Third"}), 0);
@@ -415,7 +427,7 @@ private slots:
         QCOMPARE(Message, QString("The printer \"Second\" did not answer."));
         // libcups' own steps after the last silent wait add a few seconds past the bound.
         QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 5000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
-        QCOMPARE(QtPrinterOf(Printer())->printerName(), QString("CalendarPDF"));
+        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
     }
 };
 

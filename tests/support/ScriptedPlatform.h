@@ -8,6 +8,7 @@
 #include "tests/support/FakePrinter.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <streambuf>
@@ -50,7 +51,7 @@ public:
     // TFakePrinter made, and how many printers were made.
     TFakePrinter* LastPrinter = nullptr;
     int PrintersMade = 0;
-    std::unique_ptr<TPrinter> (*PrinterMaker)() = nullptr;
+    std::function<std::unique_ptr<TPrinter>()> PrinterMaker;
 
     // The paths the bitmap reader was given, in order. It throws BitmapError when one is set, else gives
     // a TFakePicture.
