@@ -594,7 +594,7 @@ private slots:
         Chosen->setPrinterName("Uneven");
         Chosen->setPageSize(QPrinterInfo(*Chosen).defaultPageSize());
         Chosen->setPageOrientation(QPageLayout::Landscape);
-        AdoptQtPrinter(Printer(), std::move(Chosen));
+        PrintPlatform.QtPrinter(Printer()).Adopt(std::move(Chosen));
 
         PaperSize = Type.toStdString();
         const QString Message = PrintMessage(Shown);
