@@ -52,8 +52,8 @@ public:
     // Sets the stop flag and joins the thread. A hand-over still under way is finished while the server
     // keeps answering; at the first pause in its answers it is given up and the job cancelled (one
     // attempt, of a second at most, when the server is silent); a cancellation still waiting for the
-    // server is abandoned. Where something of the job may stay queued, NotWithdrawnNotice goes to
-    // standard error.
+    // server is abandoned. Where something of the job may stay queued, NotWithdrawnNotice
+    // (QtSpoolerMessages.h) goes to standard error.
     ~TQtJobSubmission() override;
     TQtJobSubmission(const TQtJobSubmission&) = delete;
     TQtJobSubmission& operator=(const TQtJobSubmission&) = delete;
@@ -87,7 +87,8 @@ private:
     std::string Server;   // as messages show it
     TLeftover Left;
 
-    // The one stop flag: set by the destructor, watched by every wait of the thread.
+    // The one stop flag: set by the destructor; the hand-over's waits, and the cancellation's after its
+    // first attempt, give up at the next pause once it is set (QtJobCancellation.h).
     std::atomic<bool> Stop{false};
     std::atomic<bool> Over{false};
     // Started by Start and joined by the destructor, before any of the members above ends.
