@@ -38,6 +38,13 @@ mkdir "$Work/tmp"
 export TMPDIR=$Work/tmp
 # Noise compresses badly: the page is some 20 MB, and takes many writes to hand over.
 convert -size 5000x3500 xc: +noise Random "BMP3:$Work/large.bmp"
+# In a sanitizer build, LeakSanitizer's scan at the end of a program ended by SIGTERM has itself crashed
+# on a loaded machine ("Tracer caught signal 11" while it suspends the threads), which would read here as
+# the program failing to end cleanly. The scan is left out of this one run; the same ending, a job still
+# under way when the program ends, is scanned for leaks in tst_PrintWhileSpooling.
+if [[ -n "${ASAN_OPTIONS:-}" ]]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
 StartProgram
 
 Visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
