@@ -6,7 +6,7 @@
 #     run at a lower priority;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
 #  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs;
-#  6. the tests that run threads (label "threads") with ThreadSanitizer (clang).
+#  6. the tests that run threads (label "threads") with ThreadSanitizer (clang), built while 4 runs.
 # Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
 # test that was skipped, and why, for each step that ran tests.
 set -euo pipefail
@@ -144,6 +144,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # follows the suite's.
 Fuzz build/fuzz-failed.txt >build/fuzz-step.log 2>&1 &
 FuzzPid=$!
+# The ThreadSanitizer build of the threaded tests is made meanwhile too, at a lower priority.
+cmake --preset tsan >/dev/null
+nice -n 10 cmake --build build/tsan -j "$Jobs" --target ThreadedTests >build/tsan-build.log 2>&1 &
+TsanBuildPid=$!
 RunTests "sanitizer tests" build/asan --services --timeout 900
 wait "$FuzzPid" || Failed+=("fuzzing")
 
@@ -156,8 +160,12 @@ done <build/fuzz-failed.txt
 Step "thread sanitizer build (clang, TSan) and the threaded tests"
 # A race reported makes the test fail (the runtime's exit status 66) once every report is printed.
 export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
-cmake --preset tsan >/dev/null
-cmake --build build/tsan -j "$Jobs" --target ThreadedTests
+if ! wait "$TsanBuildPid"; then
+    cat build/tsan-build.log
+    echo "FAILED after $((SECONDS - Started)) s: the thread sanitizer build (above)"
+    exit 1
+fi
+tail -n 1 build/tsan-build.log
 RunTests "thread sanitizer tests" build/tsan --services -L threads --timeout 900
 
 echo
