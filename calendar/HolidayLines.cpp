@@ -3,6 +3,12 @@
 #include "calendar/HolidayList.h"
 #include "platform/TextFile.h"
 
+bool IsOversizedHolidayFile(TTextFile& File)
+{
+    const auto Size = File.Size();
+    return Size && *Size > MaxHolidayFileSize;
+}
+
 void VisitHolidayLines(TTextFile& File, const THolidayLineVisitor& Visit)
 {
     int Number = 0;

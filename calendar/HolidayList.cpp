@@ -2,6 +2,15 @@
 
 #include <cassert>
 
+std::string HolidayKey(std::int32_t Day, std::int32_t Month)
+{
+    assert(Day >= 0 && Day <= 99 && Month >= 0 && Month <= 99);
+    const auto TwoDigits = [](std::int32_t N) {
+        return std::string{static_cast<char>('0' + N / 10), static_cast<char>('0' + N % 10)};
+    };
+    return TwoDigits(Day) + "/" + TwoDigits(Month);
+}
+
 void SetDefaultHolidays()
 {
     Holidays[1] = "01/01";

@@ -28,11 +28,7 @@ std::string TooManyHolidaysNotice(const std::string& Path)
 
 std::string HolidayFileName(std::uint16_t Year)
 {
-    std::string Path = StartDir;
-    // A start folder of "/" already ends in the separator.
-    if (Path.empty() || Path.back() != PathDelim)
-        Path += PathDelim;
-    return Path + "hols" + IntToStr(Year) + ".txt";
+    return JoinPath(StartDir, "hols" + IntToStr(Year) + ".txt");
 }
 
 std::uint16_t YearFromHolidayFileName(const std::string& Path)
@@ -48,7 +44,7 @@ void LoadHolidaysFor(std::uint16_t Year)
 {
     std::uint16_t NewYear = Year;
     std::string Path = HolidayFileName(Year);
-    if (!TTextFile::CanOpenForReading(Path)) {
+    if (!Platform().CanOpenForReading(Path)) {
         TOpenDialog& Dialog = Platform().HolidayDialog();
         Dialog.Filter = HolidayFilter;
         Dialog.InitialDir = StartDir;
@@ -68,8 +64,7 @@ void LoadHolidaysFor(std::uint16_t Year)
     bool Cut = false;
     {
         const std::unique_ptr<TTextFile> File = Platform().OpenTextFile(Path);
-        // Measured on the file that is open, so the file read is the file measured.
-        if (const auto Size = File->Size(); Size && *Size > MaxHolidayFileSize)
+        if (IsOversizedHolidayFile(*File))
             throw TFileError::TooLargeForHolidays(Path);
         VisitHolidayLines(*File, [&](int, const std::string& Line, THolidayLineRole Role) {
             if (Role != THolidayLineRole::Used) {

@@ -8,11 +8,6 @@
 // looked for here; names are joined with the platform's separator.
 inline std::string StartDir;
 
-// The largest holiday file read, in bytes. A holiday file holds at most 20 lines of five characters and
-// their breaks; a larger file is no holiday file, and reading it (a single line of a gigabyte takes
-// seconds) would hold up the window for nothing. The loading and the holiday check refuse it unread.
-inline constexpr std::uint64_t MaxHolidayFileSize = 1024 * 1024;
-
 // StartDir + "/hols" + Year + ".txt".
 std::string HolidayFileName(std::uint16_t Year);
 

@@ -7,6 +7,21 @@ bool IsLeapYear(int Year)
     return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
 }
 
+int DaysInMonth(int Year, int Month)
+{
+    assert(Month >= 1 && Month <= 12);
+    static constexpr int Days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month];
+}
+
+const char* MonthName(int Month)
+{
+    assert(Month >= 1 && Month <= 12);
+    static const char* const Names[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                          "July", "August",  "September", "October", "November", "December"};
+    return Names[Month];
+}
+
 int JanuaryFirstColumn(int Year)
 {
     assert(Year >= 1 && Year <= 65535);

@@ -18,6 +18,12 @@ inline std::int32_t DayGrid[13][7][8] = {};
 // True for Gregorian leap years: divisible by 4, except century years not divisible by 400.
 bool IsLeapYear(int Year);
 
+// The number of days of Month (1..12) in Year, Gregorian.
+int DaysInMonth(int Year, int Month);
+
+// The English name of Month (1..12): "January" .. "December".
+const char* MonthName(int Month);
+
 // The column (1 = Sunday .. 7 = Saturday) of 1 January of Year, Gregorian, for Year 1..65535.
 int JanuaryFirstColumn(int Year);
 

@@ -42,11 +42,6 @@ std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill)
     return std::string(Wanted - Digits.size(), Fill) + Digits;
 }
 
-std::string HolidayKey(std::int32_t Day, std::int32_t Month)
-{
-    return PadNumber(Day, 2, '0') + "/" + PadNumber(Month, 2, '0');
-}
-
 std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday)
 {
     assert(Quarter >= 0 && Quarter <= 3);
@@ -102,8 +97,6 @@ std::string CalendarTitle()
 
 std::string CalendarDescription()
 {
-    static const char* const MonthNames[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
-                                               "July", "August",  "September", "October", "November", "December"};
     // By weekday column, 1 = Sunday as in DayGrid; slot 0 unused.
     static const char* const WeekdayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
                                                 "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -111,7 +104,7 @@ std::string CalendarDescription()
     for (int m = 1; m <= 12; ++m) {
         if (m > 1)
             Text += '\n';
-        Text += MonthNames[m];
+        Text += MonthName(m);
         Text += ':';
         // The rows run down the month and the columns across each week, so the days come in order;
         // row 6 is read in its own place here, not folded into row 1 as the drawing folds it.

@@ -20,9 +20,6 @@ std::string DayText(std::int32_t N);
 // N's decimal text behind as many Fill characters as Width exceeds its length; never cut.
 std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill);
 
-// "DD/MM" for Day of Month.
-std::string HolidayKey(std::int32_t Day, std::int32_t Month);
-
 // Called for each holiday cell the moment the composition meets it, with the plain run that stands in
 // front of it (possibly empty) and the cell's day. The cell's text is DayText(Day) + " ".
 using THolidayCellHandler = std::function<void(const std::string& PlainRun, std::uint8_t Day)>;

@@ -85,6 +85,14 @@ TPrinterError TPrinterError::PrintingInProgress()
 {
     return TPrinterError("Printing in progress");
 }
+TPrinterError TPrinterError::NotPrinting()
+{
+    return TPrinterError("Printer is not currently printing");
+}
+TPrinterError TPrinterError::NotValid()
+{
+    return TPrinterError("Printer selected is not valid");
+}
 namespace {
 std::string Quoted(const std::string& Name)
 {

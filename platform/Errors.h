@@ -57,6 +57,8 @@ public:
     using TPlatformError::TPlatformError;
     static TPrinterError NoDefaultPrinter();   // "There is no default printer currently selected"
     static TPrinterError PrintingInProgress(); // "Printing in progress"
+    static TPrinterError NotPrinting();        // "Printer is not currently printing"
+    static TPrinterError NotValid();           // "Printer selected is not valid"
     // The failures of handing a job to the spooler, each naming the printer, and the print server as
     // well when Server is not the local one (Server empty):
     // "The printer "<Printer>" did not answer." / "The printer "<Printer>" on "<Server>" did not answer.";

@@ -42,6 +42,9 @@ public:
     // Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path) when it cannot be opened
     // (or is no regular file), NotValid when it is no bitmap, StreamRead when it ends early.
     virtual std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) = 0;
+    // The probe before a text file is opened: true when Path names a regular file that can be opened for
+    // reading.
+    virtual bool CanOpenForReading(const std::string& Path) = 0;
     // Opens the text file at Path for reading; throws TFileError worded by cause.
     virtual std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) = 0;
 };

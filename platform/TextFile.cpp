@@ -1,12 +1,9 @@
 #include "platform/TextFile.h"
 
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,91 +11,14 @@ namespace {
 constexpr int EndOfFileMark = 26;
 constexpr std::size_t ReadChunk = 64 * 1024;
 
-bool IsFolder(const std::string& Path)
-{
-    struct stat Info
-    {
-    };
-    return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
-}
-
-// The folder Path lies in: "." for a bare name, "/" for a name at the root.
-std::string FolderOf(const std::string& Path)
-{
-    const std::size_t Slash = Path.find_last_of('/');
-    if (Slash == std::string::npos)
-        return ".";
-    if (Slash == 0)
-        return "/";
-    return Path.substr(0, Slash);
-}
-
-// The error for a failed stat() or open() of Path. ENOENT alone does not tell a missing file from a
-// missing folder on the way, so the folder is looked at.
-TFileError OpenError(int Errno, const std::string& Path)
-{
-    if (Errno == ENOENT && !IsFolder(FolderOf(Path)))
-        return TFileError::PathNotFound();
-    return TFileError::FromErrno(Errno);
-}
-
-TFileError KindError(mode_t Mode)
-{
-    return S_ISDIR(Mode) ? TFileError::IsAFolder() : TFileError::NotARegularFile();
-}
-
-// Opens Path for reading when it is a regular file. The type is checked before opening, so a FIFO or
-// a device is never opened at all; O_NONBLOCK covers the race of a name replaced in between (opening
-// a FIFO without a writer would otherwise wait), and fstat() checks what was really opened.
-int OpenRegularFile(const std::string& Path)
-{
-    struct stat Info
-    {
-    };
-    if (::stat(Path.c_str(), &Info) != 0)
-        throw OpenError(errno, Path);
-    if (!S_ISREG(Info.st_mode))
-        throw KindError(Info.st_mode);
-
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (Fd < 0)
-        throw OpenError(errno, Path);
-    if (::fstat(Fd, &Info) != 0) {
-        const int Errno = errno;
-        ::close(Fd);
-        throw TFileError::FromErrno(Errno);
-    }
-    if (!S_ISREG(Info.st_mode)) {
-        ::close(Fd);
-        throw KindError(Info.st_mode);
-    }
-    // A regular file never blocks; reads go back to the plain mode.
-    const int Flags = ::fcntl(Fd, F_GETFL);
-    if (Flags >= 0)
-        ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
-    return Fd;
-}
-
-// A stream buffer over a file descriptor it owns, read in chunks of ReadChunk. A failed read throws
+// A stream buffer over a file it owns, read in chunks of ReadChunk. A failed read throws
 // TFileError::ReadFailed from underflow, as a failing stream buffer throws its own error.
-class TDescriptorBuf : public std::streambuf
+class TFileBuf : public std::streambuf
 {
 public:
-    explicit TDescriptorBuf(int Descriptor) : Fd(Descriptor) {}
-    ~TDescriptorBuf() override { ::close(Fd); }
-    TDescriptorBuf(const TDescriptorBuf&) = delete;
-    TDescriptorBuf& operator=(const TDescriptorBuf&) = delete;
+    explicit TFileBuf(const std::string& Path) : File(Path) {}
 
-    // The file's size in bytes, told by the file system without reading; nothing when it cannot tell.
-    std::optional<std::uint64_t> Size() const
-    {
-        struct stat Info
-        {
-        };
-        if (::fstat(Fd, &Info) != 0)
-            return std::nullopt;
-        return static_cast<std::uint64_t>(Info.st_size);
-    }
+    std::optional<std::uint64_t> Size() const { return File.Size(); }
 
 protected:
     int_type underflow() override
@@ -107,21 +27,15 @@ protected:
             return traits_type::to_int_type(*gptr());
         if (Buffer.empty())
             Buffer.resize(ReadChunk);
-        for (;;) {
-            const ssize_t Got = ::read(Fd, Buffer.data(), Buffer.size());
-            if (Got > 0) {
-                setg(Buffer.data(), Buffer.data(), Buffer.data() + Got);
-                return traits_type::to_int_type(*gptr());
-            }
-            if (Got == 0)
-                return traits_type::eof();
-            if (errno != EINTR)
-                throw TFileError::ReadFailed();
-        }
+        const std::size_t Got = File.Read(Buffer.data(), Buffer.size());
+        if (Got == 0)
+            return traits_type::eof();
+        setg(Buffer.data(), Buffer.data(), Buffer.data() + Got);
+        return traits_type::to_int_type(*gptr());
     }
 
 private:
-    int Fd;
+    TRegularFile File;
     std::vector<char> Buffer;
 };
 
@@ -130,7 +44,7 @@ private:
 struct TTextFile::TState
 {
     // The one source every read goes through: the file's own buffer (Owned), or one the caller owns.
-    std::unique_ptr<TDescriptorBuf> Owned;
+    std::unique_ptr<TFileBuf> Owned;
     std::streambuf* Source = nullptr;
 
     bool StartChecked = false;
@@ -201,19 +115,9 @@ struct TTextFile::TState
     }
 };
 
-bool TTextFile::CanOpenForReading(const std::string& Path)
-{
-    try {
-        ::close(OpenRegularFile(Path));
-        return true;
-    } catch (const TFileError&) {
-        return false;
-    }
-}
-
 TTextFile::TTextFile(const std::string& Path) : State(std::make_unique<TState>())
 {
-    State->Owned = std::make_unique<TDescriptorBuf>(OpenRegularFile(Path));
+    State->Owned = std::make_unique<TFileBuf>(Path);
     State->Source = State->Owned.get();
 }
 

@@ -5,7 +5,7 @@
 // - a UTF-8 byte-order mark at the very start is not part of the first line;
 // - a line is taken whole, blanks included; one longer than MaxLineLength keeps its first
 //   MaxLineLength bytes (the rest of it is read and dropped), so memory stays bounded.
-// Only regular files are opened. The file is closed by the destructor, on every path.
+// Only regular files are opened (TRegularFile). The file is closed by the destructor, on every path.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,6 @@ class TTextFile
 {
 public:
     static constexpr std::size_t MaxLineLength = 255;
-
-    // The probe: true when Path names a regular file that can be opened for reading (it is closed again).
-    static bool CanOpenForReading(const std::string& Path);
 
     // Opens Path for reading. Throws TFileError worded by cause.
     explicit TTextFile(const std::string& Path);

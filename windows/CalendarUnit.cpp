@@ -106,7 +106,7 @@ void TForm1::FormCreate()
         RunCommand([] { LoadHolidays(); });
         BuildCalendar();
         PaperSize = "A4";
-        PictureFile = StartDir + PathDelim + "kitten.bmp";
+        PictureFile = JoinPath(StartDir, "kitten.bmp");
 
         if (const QScreen* Screen = QGuiApplication::primaryScreen())
             move(CentredPosition(size(), Screen->availableGeometry()));

@@ -1,6 +1,7 @@
 #include "platform/qt/QtBitmapReader.h"
 
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,11 +9,8 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -262,38 +260,26 @@ std::unique_ptr<TQtPicture> Decode(std::string_view Bytes, const TLayout& Layout
     return std::make_unique<TQtPicture>(std::move(Image));
 }
 
-// An open file descriptor, closed when it goes.
-class TFileHandle
-{
-public:
-    explicit TFileHandle(int Fd) : Handle(Fd) {}
-    ~TFileHandle()
-    {
-        if (Handle >= 0)
-            close(Handle);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Get() const { return Handle; }
-
-private:
-    int Handle;
-};
-
 // Reads Count bytes at Offset of the file into Target. Throws StreamRead when the file ends first (it may
 // have shrunk since it was measured) or a read fails.
-void ReadAt(int Fd, std::uint64_t Offset, char* Target, std::uint64_t Count)
+void ReadAt(TRegularFile& File, std::uint64_t Offset, char* Target, std::uint64_t Count)
 {
-    while (Count > 0) {
-        const auto Got = pread(Fd, Target, Count, static_cast<off_t>(Offset));
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got <= 0)
+    try {
+        if (File.ReadAt(Offset, Target, Count) != Count)
             throw TBitmapError::StreamRead();
-        const auto Done = static_cast<std::uint64_t>(Got);
-        Target += Done;
-        Offset += Done;
-        Count -= Done;
+    } catch (const TFileError&) {
+        throw TBitmapError::StreamRead();
+    }
+}
+
+// The file at Path, opened as every file of the program is; any reason it cannot be is worded the
+// bitmap reader's way.
+std::unique_ptr<TRegularFile> OpenBitmapFile(const std::string& Path)
+{
+    try {
+        return std::make_unique<TRegularFile>(Path);
+    } catch (const TFileError&) {
+        throw TBitmapError::CannotOpen(Path);
     }
 }
 
@@ -301,20 +287,19 @@ void ReadAt(int Fd, std::uint64_t Offset, char* Target, std::uint64_t Count)
 
 std::unique_ptr<TQtPicture> ReadQtBitmap(const std::string& Path)
 {
-    // Opened without waiting, so that a FIFO does not block before it is refused below.
-    const TFileHandle File(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat Status = {};
-    if (File.Get() < 0 || fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode))
+    const std::unique_ptr<TRegularFile> File = OpenBitmapFile(Path);
+    const std::optional<std::uint64_t> Size = File->Size();
+    if (!Size)
         throw TBitmapError::CannotOpen(Path);
-    const auto FileLength = static_cast<std::uint64_t>(Status.st_size);
+    const std::uint64_t FileLength = *Size;
 
     std::string Head(std::min(FileLength, LargestHeadSize), '\0');
-    ReadAt(File.Get(), 0, Head.data(), Head.size());
+    ReadAt(*File, 0, Head.data(), Head.size());
     const TLayout Layout = CheckHeader(Head, FileLength);
 
     // Only the bytes the header accounts for are read, so their number is bounded by the checks above.
     std::string Bytes(Layout.ReadEnd, '\0');
-    ReadAt(File.Get(), 0, Bytes.data(), Bytes.size());
+    ReadAt(*File, 0, Bytes.data(), Bytes.size());
     return Decode(Bytes, Layout);
 }
 

@@ -127,7 +127,7 @@ public:
     bool Active() const;
 
 protected:
-    // Both throw TPrinterError::FromSystem("Printer is not currently printing") when no job is open.
+    // Both throw TPrinterError::NotPrinting() when no job is open.
     QPainter& Painter() override;
     QPaintDevice& Device() override;
     // The resolution of the printer of the last job begun, 96 before the first.

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtOpenDialog.h"
@@ -80,6 +81,11 @@ std::unique_ptr<TPrinter> TQtPlatform::MakePrinter()
 std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
 {
     return ReadQtBitmap(Path);
+}
+
+bool TQtPlatform::CanOpenForReading(const std::string& Path)
+{
+    return TRegularFile::CanOpenForReading(Path);
 }
 
 std::unique_ptr<TTextFile> TQtPlatform::OpenTextFile(const std::string& Path)

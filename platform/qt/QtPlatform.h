@@ -29,6 +29,7 @@ public:
     std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) override;
     std::unique_ptr<TPrinter> MakePrinter() override;
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
+    bool CanOpenForReading(const std::string& Path) override;
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
 
     // Printer as the Qt printer object it is: the one this platform made last (MakePrinter), which is

@@ -18,7 +18,7 @@ void TQtPrinterCanvas::Begin(QPrinter& Printer, QPoint Origin)
         throw TPrinterError::PrintingInProgress();
     auto NewPage = std::make_unique<QPainter>();
     if (!NewPage->begin(&Printer))
-        throw TPrinterError::FromSystem("Printer selected is not valid");
+        throw TPrinterError::NotValid();
     NewPage->translate(Origin);
     Target = &Printer;
     Dpi = Printer.logicalDpiY();
@@ -45,14 +45,14 @@ bool TQtPrinterCanvas::Active() const
 QPainter& TQtPrinterCanvas::Painter()
 {
     if (!Page)
-        throw TPrinterError::FromSystem("Printer is not currently printing");
+        throw TPrinterError::NotPrinting();
     return *Page;
 }
 
 QPaintDevice& TQtPrinterCanvas::Device()
 {
     if (!Page || !Target)
-        throw TPrinterError::FromSystem("Printer is not currently printing");
+        throw TPrinterError::NotPrinting();
     return *Target;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "tests/support/CalendarTest.h"
 #include "tests/support/Descriptors.h"
 #include "tests/support/StreamBuffers.h"
@@ -103,8 +104,8 @@ TEST_F(TextFileTest, RegularFilesOpen)
 {
     TTempDir Dir;
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n25/12\r\n");
-    EXPECT_TRUE(TTextFile::CanOpenForReading(Path));
-    EXPECT_TRUE(TTextFile::CanOpenForReading(Dir.Write("empty.txt", "")));
+    EXPECT_TRUE(TRegularFile::CanOpenForReading(Path));
+    EXPECT_TRUE(TRegularFile::CanOpenForReading(Dir.Write("empty.txt", "")));
     TTextFile File(Path);
     EXPECT_THAT(ReadAll(File), ElementsAre("01/01", "25/12"));
 }
@@ -133,7 +134,7 @@ TEST_F(TextFileTest, OpenFailuresNameTheCause)
     const std::size_t Before = OpenDescriptors();
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        EXPECT_FALSE(TTextFile::CanOpenForReading(Case.Path));
+        EXPECT_FALSE(TRegularFile::CanOpenForReading(Case.Path));
         EXPECT_THAT([&] { TTextFile File(Case.Path); }, ThrowsMessage<TFileError>(StrEq(Case.Message)));
         EXPECT_EQ(OpenDescriptors(), Before);
     }
@@ -147,7 +148,7 @@ TEST_F(TextFileTest, DeniedFileIsRefused)
     std::filesystem::permissions(Dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
     std::filesystem::permissions(Path, std::filesystem::perms::none);
     RunUnprivileged([&] {
-        EXPECT_FALSE(TTextFile::CanOpenForReading(Path));
+        EXPECT_FALSE(TRegularFile::CanOpenForReading(Path));
         EXPECT_THAT([&] { TTextFile File(Path); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
     });
 }

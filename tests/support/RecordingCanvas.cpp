@@ -73,7 +73,7 @@ void TRecordingCanvas::SetFontFixedPitch(bool NewFixed)
 void TRecordingCanvas::TextOut(double X, int Y, const std::string& Text)
 {
     if (FailAtOutput && *FailAtOutput == OutputCount)
-        throw TPrinterError::FromSystem("Printer is not currently printing");
+        throw TPrinterError::NotPrinting();
     ++OutputCount;
     Record(TCanvasOp::TextOut, Text, X, Y);
 }

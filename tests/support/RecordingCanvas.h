@@ -81,7 +81,7 @@ public:
     void RecordJob(std::string Call) { Record(TCanvasOp::Job, std::move(Call)); }
 
     // When set, the TextOut with this index (0-based, counted over the canvas's life) throws
-    // TPrinterError::FromSystem("Printer is not currently printing") instead of drawing.
+    // TPrinterError::NotPrinting() instead of drawing.
     std::optional<std::size_t> FailAtOutput;
 
 private:

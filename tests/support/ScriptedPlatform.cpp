@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedPlatform.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,11 @@ std::unique_ptr<TPicture> TScriptedPlatform::ReadBitmapFile(const std::string& P
     if (BitmapError)
         throw *BitmapError;
     return std::make_unique<TFakePicture>();
+}
+
+bool TScriptedPlatform::CanOpenForReading(const std::string& Path)
+{
+    return TRegularFile::CanOpenForReading(Path);
 }
 
 std::unique_ptr<TTextFile> TScriptedPlatform::OpenTextFile(const std::string& Path)

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -205,6 +206,13 @@ TEST_F(FromIcs, FilesThatCannotBeReadOrWrittenGiveTheirCause)
     Request.IcsPath = Dir.File("missing.ics");
     EXPECT_EQ(ImportIcs(Request, Out, Err), 2);
     EXPECT_EQ(Err.str(), "yearcalendar-holidays: " + Request.IcsPath + ": File not found\n");
+
+    // A FIFO without a writer would block a plain open for good; it is refused at once instead.
+    Err.str("");
+    Request.IcsPath = Dir.File("holidays-pipe.ics");
+    ASSERT_EQ(::mkfifo(Request.IcsPath.c_str(), 0600), 0);
+    EXPECT_EQ(ImportIcs(Request, Out, Err), 2);
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: " + Request.IcsPath + ": Not a regular file\n");
 
     Err.str("");
     Request.IcsPath = Dir.Write("holidays.ics", Holidays);

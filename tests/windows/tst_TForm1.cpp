@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
 
 namespace {
 
@@ -332,6 +333,22 @@ private slots:
         QCOMPARE(State->SetupDialog->Runs, 2);
         QCOMPARE(State->Platform.LastPrinter->Jobs, std::vector<std::string>({"BeginDoc", "EndDoc"}));
         QCOMPARE(State->Errors.size(), 1);
+    }
+
+    // Started in the root folder, the picture Print checks is /kitten.bmp: the folder's own separator is not
+    // doubled.
+    void printStartedInTheRootLooksForThePictureThere()
+    {
+        if (std::filesystem::exists("/kitten.bmp") || std::filesystem::exists("/hols2024.txt"))
+            QSKIP("the root folder holds a kitten.bmp or a hols2024.txt of its own");
+        State->Platform.Directory = "/";
+        State->OpenDialog->Cancel();
+        State->SetupDialog->Answer(false);
+        State->Start();
+
+        QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
+        QCOMPARE(State->Errors, QStringList{"Calendar: Cannot open file /kitten.bmp"});
+        QCOMPARE(State->OpenDialog->Runs.at(0).InitialDir, std::string("/"));
     }
 
     // A landscape A4 page at 600 dpi, less a sixth of an inch all round: 6815 x 4760 pixels. The "A4"

@@ -1,13 +1,12 @@
 #include "tools/holidays/FromIcs.h"
 
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "tools/holidays/IcsDates.h"
 #include "tools/holidays/ToolErrors.h"
 #include "tools/holidays/YearFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -21,39 +20,17 @@ namespace {
 // MaxIcsFileSize is refused before a byte of it is read.
 std::string ReadWholeFile(const std::string& Path)
 {
-    struct stat Info
-    {
-    };
-    if (::stat(Path.c_str(), &Info) != 0)
-        throw TFileError::FromErrno(errno);
-    if (S_ISDIR(Info.st_mode))
-        throw TFileError::IsAFolder();
-    if (!S_ISREG(Info.st_mode))
-        throw TFileError::NotARegularFile();
-    if (static_cast<std::uint64_t>(Info.st_size) > MaxIcsFileSize)
-        throw THolidayToolError::TooLargeIcs(Path, static_cast<std::uint64_t>(Info.st_size), MaxIcsFileSize);
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (Fd < 0)
-        throw TFileError::FromErrno(errno);
+    TRegularFile File(Path);
+    if (const auto Size = File.Size(); Size && *Size > MaxIcsFileSize)
+        throw THolidayToolError::TooLargeIcs(Path, *Size, MaxIcsFileSize);
     std::string Text;
     char Buffer[64 * 1024];
-    for (;;) {
-        const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-        if (Got > 0) {
-            Text.append(Buffer, static_cast<std::size_t>(Got));
-            // A file that grows while it is read.
-            if (Text.size() > MaxIcsFileSize) {
-                ::close(Fd);
-                throw THolidayToolError::TooLargeIcs(Path, Text.size(), MaxIcsFileSize);
-            }
-        } else if (Got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(Fd);
-            throw TFileError::ReadFailed();
-        }
+    while (const std::size_t Got = File.Read(Buffer, sizeof Buffer)) {
+        Text.append(Buffer, Got);
+        // A file that grows while it is read.
+        if (Text.size() > MaxIcsFileSize)
+            throw THolidayToolError::TooLargeIcs(Path, Text.size(), MaxIcsFileSize);
     }
-    ::close(Fd);
     return Text;
 }
 

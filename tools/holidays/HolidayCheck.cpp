@@ -4,22 +4,18 @@
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayLoader.h"
 #include "calendar/YearGrid.h"
-#include "drawing/CalendarText.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 namespace {
-
-const char* const MonthNames[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
-                                    "July", "August",  "September", "October", "November", "December"};
 
 const char* const SaveAsText = "save it as plain text: in the editor's \"Save as\", choose the encoding UTF-8 "
                                "(or ANSI), one date DD/MM a line";
@@ -119,10 +115,9 @@ public:
     {
         // The keys of every day of the year, made as the calendar makes the key of each of its cells.
         // Without a year from the name, a leap year: 29 February may then be meant.
-        CalYear = static_cast<std::uint16_t>(Year.value_or(2024));
-        BuildCalendar();
+        const int KeyYear = Year.value_or(2024);
         for (int Month = 1; Month <= 12; ++Month)
-            for (int Day = 1; Day <= MonthDays[Month]; ++Day)
+            for (int Day = 1; Day <= DaysInMonth(KeyYear, Month); ++Day)
                 Keys.emplace(HolidayKey(Day, Month), std::make_pair(Day, Month));
     }
 
@@ -140,7 +135,7 @@ public:
                 return Head + Line.Text + " repeats line " + std::to_string(Seen->second) + "; remove one of them";
             Marks = true;
             const auto [Day, Month] = Key->second;
-            std::string Report = Head + Line.Text + " marks " + std::to_string(Day) + " " + MonthNames[Month];
+            std::string Report = Head + Line.Text + " marks " + std::to_string(Day) + " " + MonthName(Month);
             if (!Year && Month == 2 && Day == 29)
                 Report += " (in leap years; the file name gives no year)";
             return Report;
@@ -210,7 +205,7 @@ private:
         if (Month == 2 && Day == 29 && Year)
             Problems.push_back(std::to_string(*Year) + " is no leap year (the year comes from the file name)");
         else
-            Problems.push_back(std::string(MonthNames[Month]) + " has no day " + std::to_string(Day));
+            Problems.push_back(std::string(MonthName(Month)) + " has no day " + std::to_string(Day));
         return "";
     }
 };
@@ -219,18 +214,23 @@ private:
 // than line breaks, blanks and further 26s follow it (0 when there is no byte 26, or nothing after it).
 std::size_t BytesAfterEndMark(const std::string& Path)
 {
-    std::ifstream In(Path, std::ios::binary);
     bool Seen = false;
     std::size_t Count = 0;
-    char Buffer[64 * 1024];
-    while (In.read(Buffer, sizeof Buffer) || In.gcount() > 0) {
-        for (std::streamsize Index = 0; Index < In.gcount(); ++Index) {
-            const char C = Buffer[Index];
-            if (!Seen)
-                Seen = C == '\x1A';
-            else if (C != '\x1A' && C != '\r' && C != '\n' && C != ' ' && C != '\t')
-                ++Count;
+    try {
+        // Opened again as the calendar opens it.
+        TRegularFile File(Path);
+        char Buffer[64 * 1024];
+        while (const std::size_t Got = File.Read(Buffer, sizeof Buffer)) {
+            for (std::size_t Index = 0; Index < Got; ++Index) {
+                const char C = Buffer[Index];
+                if (!Seen)
+                    Seen = C == '\x1A';
+                else if (C != '\x1A' && C != '\r' && C != '\n' && C != ' ' && C != '\t')
+                    ++Count;
+            }
         }
+    } catch (const TFileError&) {
+        // What could be read is counted; the calendar's own reading would have stopped there too.
     }
     return Count;
 }
@@ -248,7 +248,7 @@ int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& E
     try {
         TTextFile File(Path);
         // The calendar refuses such a file unread, so the check does too.
-        if (const auto Size = File.Size(); Size && *Size > MaxHolidayFileSize) {
+        if (IsOversizedHolidayFile(File)) {
             // The calendar's message names the file itself.
             Err << "yearcalendar-holidays: " << TFileError::TooLargeForHolidays(Path).what() << "\n";
             return 2;

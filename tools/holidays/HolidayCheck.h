@@ -9,6 +9,6 @@
 // file to Out, then a summary line. Returns 0 when the file has lines and every line read marks a date
 // once; 1 when a line marks nothing, repeats one, is not used or not read, text follows a byte 26, or
 // the file is empty or no plain text; 2 when the file cannot be read, and then the file error ("File
-// not found", ...) goes to Err behind the path. The keys of the year come from the year grid: it sets
-// CalYear to the year the file's name gives (2024 when it gives none) and rebuilds the grid.
+// not found", ...) goes to Err behind the path. The keys are those of every day of the year the file's
+// name gives (of 2024, a leap year, when it gives none).
 int CheckHolidayFile(const std::string& Path, std::ostream& Out, std::ostream& Err);

@@ -1,9 +1,9 @@
 #include "tools/holidays/YearFile.h"
 
 #include "calendar/HolidayList.h"
-#include "drawing/CalendarText.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
+#include "platform/System.h"
 #include "tools/holidays/ToolErrors.h"
 
 #include <algorithm>
@@ -16,19 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-int YearOf(const std::string& Text)
-{
-    const std::int32_t Year = StrToInt(Text);
-    if (Year < 1 || Year > 65535)
-        throw TConvertError::NotAValidYear(Text);
-    return Year;
-}
-
-std::string Joined(const std::string& Folder, const std::string& Name)
-{
-    return Folder.empty() || Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
-}
 
 // The output folder must be a folder; Target names the first file meant to go into it.
 void CheckFolder(const std::string& Folder, const std::string& Target)
@@ -67,7 +54,7 @@ void CheckTarget(const std::string& Target, bool Force)
 // Force an existing Target is kept (and the rename refuses to replace one that appears meanwhile).
 void WriteWhole(const std::string& Folder, const std::string& Target, const std::string& Bytes, bool Force)
 {
-    std::string Temporary = Joined(Folder, ".hols-XXXXXX");
+    std::string Temporary = JoinPath(Folder, ".hols-XXXXXX");
     const int Fd = ::mkstemp(Temporary.data());
     if (Fd < 0)
         throw THolidayToolError::CannotWrite(Target, std::strerror(errno));
@@ -141,9 +128,9 @@ std::vector<int> YearsOf(const std::string& Text)
 {
     const std::size_t Dots = Text.find("..");
     if (Dots == std::string::npos)
-        return {YearOf(Text)};
-    const int First = YearOf(Text.substr(0, Dots));
-    const int Last = YearOf(Text.substr(Dots + 2));
+        return {StrToYear(Text)};
+    const int First = StrToYear(Text.substr(0, Dots));
+    const int Last = StrToYear(Text.substr(Dots + 2));
     if (Last < First)
         throw THolidayToolError::Usage("the range " + Text + " runs backwards; give the first year first, as " +
                                        std::to_string(Last) + ".." + std::to_string(First));
@@ -156,7 +143,7 @@ std::vector<int> YearsOf(const std::string& Text)
 int WriteYearFiles(const std::vector<int>& Years, const TYearFileRequest& Request, const TDatesOfYear& DatesOf,
                    std::ostream& Out, std::ostream& Err)
 {
-    const auto TargetOf = [&](int Year) { return Joined(Request.Folder, "hols" + IntToStr(Year) + ".txt"); };
+    const auto TargetOf = [&](int Year) { return JoinPath(Request.Folder, "hols" + IntToStr(Year) + ".txt"); };
     try {
         CheckFolder(Request.Folder, TargetOf(Years.front()));
     } catch (const TPlatformError& Error) {
