@@ -11,22 +11,24 @@ std::string HolidayKey(std::int32_t Day, std::int32_t Month)
     return TwoDigits(Day) + "/" + TwoDigits(Month);
 }
 
-void SetDefaultHolidays()
+bool THolidayList::IsHoliday(const std::string& Key) const
 {
-    Holidays[1] = "01/01";
-    Holidays[2] = "01/05";
-    Holidays[3] = "09/08";
-    Holidays[4] = "25/12";
-    HolidayCount = 4;
-}
-
-bool IsHoliday(const std::string& Key)
-{
-    assert(HolidayCount <= HolidayCapacity);
+    assert(Count <= HolidayCapacity);
     // A count above the capacity would be a programming error; never read past the table even then.
-    const int Count = HolidayCount <= HolidayCapacity ? HolidayCount : HolidayCapacity;
-    for (int Entry = 1; Entry <= Count; ++Entry)
-        if (Holidays[Entry] == Key)
+    const int Used = Count <= HolidayCapacity ? Count : HolidayCapacity;
+    for (int Entry = 1; Entry <= Used; ++Entry)
+        if (Entries[Entry] == Key)
             return true;
     return false;
+}
+
+THolidayList DefaultHolidays()
+{
+    THolidayList List;
+    List.Entries[1] = "01/01";
+    List.Entries[2] = "01/05";
+    List.Entries[3] = "09/08";
+    List.Entries[4] = "25/12";
+    List.Count = 4;
+    return List;
 }

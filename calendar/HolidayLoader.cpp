@@ -1,19 +1,15 @@
 #include "calendar/HolidayLoader.h"
 
 #include "calendar/HolidayLines.h"
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
 #include "platform/Convert.h"
-#include "platform/Dialogs.h"
 #include "platform/Errors.h"
-#include "platform/Messages.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
-#include <array>
 #include <cassert>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -24,9 +20,30 @@ std::string TooManyHolidaysNotice(const std::string& Path)
     return "Only the first " + IntToStr(HolidayCapacity) + " holidays of " + Path + " are used.";
 }
 
+// Reads the holiday file at Path into Load; throws what opening and reading throw.
+void ReadHolidayFile(const std::string& Path, THolidayLoad& Load)
+{
+    const std::unique_ptr<TTextFile> File = Platform().OpenTextFile(Path);
+    if (IsOversizedHolidayFile(*File))
+        throw TFileError::TooLargeForHolidays(Path);
+    bool Cut = false;
+    VisitHolidayLines(*File, [&](int, const std::string& Line, THolidayLineRole Role) {
+        if (Role != THolidayLineRole::Used) {
+            // A 21st line means the list is full; either way the rest of the file need not be read.
+            Cut = Role == THolidayLineRole::OverCapacity;
+            return false;
+        }
+        assert(Load.Holidays.Count < HolidayCapacity);
+        Load.Holidays.Entries[++Load.Holidays.Count] = Line;
+        return true;
+    });
+    if (Cut)
+        Load.Notice = TooManyHolidaysNotice(Path);
+}
+
 } // namespace
 
-std::string HolidayFileName(std::uint16_t Year)
+std::string HolidayFileName(const std::string& StartDir, std::uint16_t Year)
 {
     return JoinPath(StartDir, "hols" + IntToStr(Year) + ".txt");
 }
@@ -40,53 +57,27 @@ std::uint16_t YearFromHolidayFileName(const std::string& Path)
     return StrToYear(Digits);
 }
 
-void LoadHolidaysFor(std::uint16_t Year)
+THolidayLoad LoadHolidays(const std::string& StartDir, std::uint16_t Year, const THolidayFileChooser& ChooseFile)
 {
-    std::uint16_t NewYear = Year;
-    std::string Path = HolidayFileName(Year);
-    if (!Platform().CanOpenForReading(Path)) {
-        TOpenDialog& Dialog = Platform().HolidayDialog();
-        Dialog.Filter = HolidayFilter;
-        Dialog.InitialDir = StartDir;
-        Dialog.Title = "hols" + IntToStr(Year) + ".txt not found";
-        if (!Dialog.Execute()) {
-            SetDefaultHolidays();
-            CalYear = NewYear;
-            return;
-        }
-        Path = Dialog.FileName;
-        NewYear = YearFromHolidayFileName(Path);
-    }
-
-    // The candidate list: nothing shared is written until the whole file has been read.
-    std::array<std::string, HolidayCapacity + 1> Lines;
-    int Count = 0;
-    bool Cut = false;
-    {
-        const std::unique_ptr<TTextFile> File = Platform().OpenTextFile(Path);
-        if (IsOversizedHolidayFile(*File))
-            throw TFileError::TooLargeForHolidays(Path);
-        VisitHolidayLines(*File, [&](int, const std::string& Line, THolidayLineRole Role) {
-            if (Role != THolidayLineRole::Used) {
-                // A 21st line means the list is full; either way the rest of the file need not be read.
-                Cut = Role == THolidayLineRole::OverCapacity;
-                return false;
+    THolidayLoad Load;
+    Load.Year = Year;
+    try {
+        std::string Path = HolidayFileName(StartDir, Year);
+        if (!Platform().CanOpenForReading(Path)) {
+            const std::optional<std::string> Chosen =
+                ChooseFile({"hols" + IntToStr(Year) + ".txt not found", HolidayFilter, StartDir});
+            if (!Chosen) {
+                Load.Holidays = DefaultHolidays();
+                return Load;
             }
-            Lines[static_cast<std::size_t>(++Count)] = Line;
-            return true;
-        });
+            Path = *Chosen;
+            Load.Year = YearFromHolidayFileName(Path);
+        }
+        ReadHolidayFile(Path, Load);
+    } catch (const TPlatformError& Error) {
+        THolidayLoad Failed;
+        Failed.Failure = Error.what();
+        return Failed;
     }
-
-    assert(Count <= HolidayCapacity);
-    CalYear = NewYear;
-    for (int Entry = 1; Entry <= Count; ++Entry)
-        Holidays[Entry] = std::move(Lines[static_cast<std::size_t>(Entry)]);
-    HolidayCount = static_cast<std::uint8_t>(Count);
-    if (Cut)
-        ShowNotice(TooManyHolidaysNotice(Path));
-}
-
-void LoadHolidays()
-{
-    LoadHolidaysFor(CalYear);
+    return Load;
 }

@@ -34,38 +34,31 @@ int JanuaryFirstColumn(int Year)
     return Weekday + 1;
 }
 
-void BuildCalendar()
+TYearGrid BuildCalendar(std::uint16_t Year)
 {
-    const std::int32_t Y = CalYear;
-    MonthDays[2] = IsLeapYear(Y) ? 29 : 28;
-
-    if (Y == 0) {
-        // Year 0 has no place in the grid: leave every cell empty rather than guess a calendar for it.
-        for (auto& Month : DayGrid)
-            for (auto& Row : Month)
-                for (auto& Cell : Row)
-                    Cell = 0;
-        return;
-    }
+    TYearGrid Grid;
+    Grid.Year = Year;
+    const std::int32_t Y = Year;
+    Grid.MonthDays[2] = IsLeapYear(Y) ? 29 : 28;
+    // Year 0 has no place in the grid: every cell stays empty rather than guess a calendar for it.
+    if (Y == 0)
+        return Grid;
 
     // Empty cells in front of day 1 of the month being built: 0..6.
     std::int32_t d = JanuaryFirstColumn(Y) - 1;
     for (std::int32_t m = 1; m <= 12; ++m) {
-        for (std::int32_t w = 1; w <= 6; ++w)
-            for (std::int32_t c = 1; c <= 7; ++c)
-                DayGrid[m][w][c] = 0;
-
         std::int32_t c = 0;
-        for (std::int32_t i = 1; i <= MonthDays[m]; ++i) {
+        for (std::int32_t i = 1; i <= Grid.MonthDays[m]; ++i) {
             // Day i takes the linear position d + i - 1, seven to a row; at most 6 + 31 - 1 = 36, so row 6.
             const std::int32_t w = (d + i - 1) / 7 + 1;
             c = d + i - 7 * (w - 1);
             assert(w >= 1 && w <= 6);
             assert(c >= 1 && c <= 7);
-            DayGrid[m][w][c] = i;
+            Grid.DayGrid[m][w][c] = i;
         }
 
         // The next month starts in the column after this month's last day, or on Sunday after a Saturday.
         d = c == 7 ? 0 : c;
     }
+    return Grid;
 }

@@ -1,19 +1,8 @@
 #pragma once
-// The year grid: for the year in CalYear, the week row and weekday column of every day of every month.
+// The year grid: for one year, the week row and weekday column of every day of every month.
 // Gregorian calendar for every year 1..65535, proleptic before 1582.
 
 #include <cstdint>
-
-// The calendar year, 1..65535. Written by start-up, the Year command and holiday loading; never 0
-// once start-up has run (year 0 is refused before it reaches here).
-inline std::uint16_t CalYear = 0;
-
-// Days of each month, index 1..12 (slot 0 unused). Entry 2 is rewritten by every BuildCalendar.
-inline std::int32_t MonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// DayGrid[month 1..12][week row 1..6][weekday column 1..7, 1 = Sunday]: the day of the month that
-// stands there, 0 for an empty cell. Slot 0 of each index is unused. Written only by BuildCalendar.
-inline std::int32_t DayGrid[13][7][8] = {};
 
 // True for Gregorian leap years: divisible by 4, except century years not divisible by 400.
 bool IsLeapYear(int Year);
@@ -27,6 +16,18 @@ const char* MonthName(int Month);
 // The column (1 = Sunday .. 7 = Saturday) of 1 January of Year, Gregorian, for Year 1..65535.
 int JanuaryFirstColumn(int Year);
 
-// Reads CalYear; rewrites MonthDays[2] and every cell of DayGrid. For CalYear 0 (outside the range) it
-// builds nothing but an all-empty grid, so it never writes outside the grid.
-void BuildCalendar();
+struct TYearGrid
+{
+    // 1..65535 for a grid that BuildCalendar made; 0 in a grid made empty.
+    std::uint16_t Year = 0;
+
+    // Days of each month, index 1..12 (slot 0 unused).
+    std::int32_t MonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+    // DayGrid[month 1..12][week row 1..6][weekday column 1..7, 1 = Sunday]: the day of the month that
+    // stands there, 0 for an empty cell. Slot 0 of each index is unused and stays 0.
+    std::int32_t DayGrid[13][7][8] = {};
+};
+
+// The grid of Year. For Year 0 (outside the range) every cell is empty, so nothing is guessed for it.
+TYearGrid BuildCalendar(std::uint16_t Year);

@@ -1,32 +1,18 @@
 #include "drawing/CalendarDrawing.h"
 
-#include "calendar/YearGrid.h"
 #include "drawing/CalendarText.h"
-#include "platform/Printer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas)
+void SetTextStyle(TTextStyle Style, TColor Color, TCanvas& Canvas)
 {
-    if (Word == "bold") {
-        Canvas.SetFontColor(Color);
-        Canvas.SetFontBold(true);
-    } else if (Word == "normal") {
-        Canvas.SetFontColor(Color);
-        Canvas.SetFontBold(false);
-    }
+    Canvas.SetFontColor(Color);
+    Canvas.SetFontBold(Style == TTextStyle::Bold);
 }
 
 namespace {
-
-// The printer is never made here: a drawing on any canvas before the first print job is a screen drawing.
-bool IsPrinterCanvas(const TCanvas& Canvas)
-{
-    TPrinter* Made = PrinterIfMade();
-    return Made != nullptr && &Canvas == &Made->Canvas();
-}
 
 // The left edge that centres a text of TextWidth on Width, truncated toward zero to a whole pixel (a text
 // wider than Width gives a negative x): the column origin and the title start on the pixel grid, and
@@ -39,21 +25,23 @@ double Centred(int Width, double TextWidth)
 // Where each text of the drawing goes: drawn on the canvas, or only measured.
 using TTextSink = std::function<void(double X, std::int32_t Y, const std::string& Text)>;
 
-void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Output);
+void LayOutCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine, TCanvas& Canvas,
+                    const TTextSink& Output);
 
 } // namespace
 
-void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas)
+void DrawCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine, TCanvas& Canvas)
 {
-    LayOutCalendar(StartLine, Canvas,
+    LayOutCalendar(Calendar, Mode, Width, StartLine, Canvas,
                    [&Canvas](double X, std::int32_t Y, const std::string& Text) { Canvas.TextOut(X, Y, Text); });
 }
 
-TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas)
+TCalendarExtent MeasureCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine,
+                                TCanvas& Canvas)
 {
     TCalendarExtent Extent;
     bool First = true;
-    LayOutCalendar(StartLine, Canvas, [&](double X, std::int32_t Y, const std::string& Text) {
+    LayOutCalendar(Calendar, Mode, Width, StartLine, Canvas, [&](double X, std::int32_t Y, const std::string& Text) {
         // The font at this moment is the one the text would be drawn in; its height is negative.
         const double Right = X + Canvas.TextWidth(Text);
         const double Bottom = static_cast<double>(Y) - Canvas.FontHeight();
@@ -72,7 +60,8 @@ TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas)
 
 namespace {
 
-void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Output)
+void LayOutCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine, TCanvas& Canvas,
+                    const TTextSink& Output)
 {
     std::string PendingText;
     std::int32_t LineCounter = StartLine;
@@ -81,28 +70,27 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
     // advance by fractions (6.5 a character at ratio 2) and each still starts where the last one ended.
     double ColumnOrigin = 0;
     double CurrentX = 0;
-    const std::string TitleText = CalendarTitle();
+    const std::string TitleText = CalendarTitle(Calendar);
     const std::string WeekdayLine = WeekdayHeaderLine();
 
     Canvas.SetFontName("Courier New");
-    SetTextStyle("bold", clMaroon, Canvas);
+    SetTextStyle(TTextStyle::Bold, clMaroon, Canvas);
 
     // The column origin is measured before any size is set, so it centres the first header line in
     // bold at the body size the font holds on entry; the title is then centred at its own size.
-    if (IsPrinterCanvas(Canvas)) {
-        TPrinter& Page = *PrinterIfMade();
-        const bool A4 = PaperSize == "A4";
+    if (Mode == TDrawingMode::Page) {
+        const bool A4 = Calendar.PaperSize == TPaperSize::A4;
         LineHeight = -Canvas.FontHeight();
-        ColumnOrigin = Centred(Page.PageWidth(), Canvas.TextWidth(MonthTitles[0]));
+        ColumnOrigin = Centred(Width, Canvas.TextWidth(MonthTitles[0]));
         Canvas.SetFontSize(A4 ? 14 : 10);
-        Output(Centred(Page.PageWidth(), Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(Width, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(A4 ? 10 : 5);
     } else {
         LineHeight = 11;
         ++LineCounter;
-        ColumnOrigin = Centred(PaintBoxWidth, Canvas.TextWidth(MonthTitles[0]));
+        ColumnOrigin = Centred(Width, Canvas.TextWidth(MonthTitles[0]));
         Canvas.SetFontSize(11);
-        Output(Centred(PaintBoxWidth, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
+        Output(Centred(Width, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
         Canvas.SetFontSize(8);
     }
 
@@ -115,24 +103,24 @@ void LayOutCalendar(std::int32_t StartLine, TCanvas& Canvas, const TTextSink& Ou
         PendingText = PlainRun;
         Output(CurrentX, LineCounter * LineHeight, PendingText);
         CurrentX += Canvas.TextWidth(PendingText);
-        SetTextStyle("bold", clMaroon, Canvas);
+        SetTextStyle(TTextStyle::Bold, clMaroon, Canvas);
         PendingText = DayText(Day) + " ";
         Output(CurrentX, LineCounter * LineHeight, PendingText);
         CurrentX += Canvas.TextWidth(PendingText);
-        SetTextStyle("normal", clBlack, Canvas);
+        SetTextStyle(TTextStyle::Normal, clBlack, Canvas);
         PendingText.clear();
     };
 
     for (int Quarter = 0; Quarter <= 3; ++Quarter) {
-        SetTextStyle("bold", clBlue, Canvas);
+        SetTextStyle(TTextStyle::Bold, clBlue, Canvas);
         ++LineCounter;
         Output(CurrentX, LineCounter * LineHeight, MonthTitles[Quarter]);
         ++LineCounter;
         Output(CurrentX, LineCounter * LineHeight, WeekdayLine);
         ++LineCounter;
-        SetTextStyle("normal", clBlack, Canvas);
+        SetTextStyle(TTextStyle::Normal, clBlack, Canvas);
         for (int WeekRow = 1; WeekRow <= 5; ++WeekRow) {
-            PendingText = ComposeWeekRow(Quarter, WeekRow, DrawHoliday);
+            PendingText = ComposeWeekRow(Calendar, Quarter, WeekRow, DrawHoliday);
             Output(CurrentX, LineCounter * LineHeight, PendingText);
             ++LineCounter;
             CurrentX = ColumnOrigin;

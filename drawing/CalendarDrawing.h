@@ -1,29 +1,34 @@
 #pragma once
-// Drawing the calendar of CalYear on a canvas, with the screen's or the printer's metrics.
+// Drawing a calendar on a canvas, with the screen's or the printed page's metrics.
 
+#include "calendar/Calendar.h"
 #include "platform/Canvas.h"
 
 #include <cstdint>
-#include <string>
 
-// "A4" or "A6"; compared exactly with "A4", any other value selects the smaller print sizes.
-// Written by start-up and the A4 and A6 commands.
-inline std::string PaperSize;
+// The two ways the calendar is drawn. On the screen: 11-pixel lines, the title at 11 points and the body
+// at 8, one line further down. On a page: lines as high as the body font the canvas holds on entry, the
+// title and the body at the paper size's type (14 and 10 points for A4, 10 and 5 for A6).
+enum class TDrawingMode
+{
+    Screen,
+    Page,
+};
 
-// The width in pixels of the main window's calendar surface, on which screen-mode lines are centred.
-// The main window sets it when it makes the surface.
-inline int PaintBoxWidth = 640;
+// How a run of text is set: bold, or plain.
+enum class TTextStyle
+{
+    Bold,
+    Normal,
+};
 
-// For "bold": the font colour becomes Color and the style bold alone. For "normal": the colour becomes
-// Color and the style none.
-// Any other word (letter case counts) changes nothing.
-void SetTextStyle(const std::string& Word, TColor Color, TCanvas& Canvas);
+// The font colour becomes Color, and the style bold alone (Bold) or none (Normal).
+void SetTextStyle(TTextStyle Style, TColor Color, TCanvas& Canvas);
 
-// Draws the title and the four quarter blocks from StartLine on. Printer mode when Canvas is the
-// printer object's canvas (by identity), screen mode otherwise. Reads CalYear, DayGrid, the holiday
-// list and PaperSize. Leaves the font "Courier New", at the mode's body size, plain and black.
-// A failing canvas operation propagates; what was drawn stays.
-void DrawCalendar(std::int32_t StartLine, TCanvas& Canvas);
+// Draws the title and the four quarter blocks of Calendar from StartLine on, in Mode, centred on Width
+// (the surface's width on the screen, the printable area's on a page). Leaves the font "Courier New", at
+// the mode's body size, plain and black. A failing canvas operation propagates; what was drawn stays.
+void DrawCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine, TCanvas& Canvas);
 
 // The box the texts of a drawing cover: each text from its x to its x plus its measured width, and from
 // its y to its y plus the height of the font it is drawn in. Right and Bottom are exclusive.
@@ -35,8 +40,8 @@ struct TCalendarExtent
     double Bottom = 0;
 };
 
-// What DrawCalendar(StartLine, Canvas) would cover, worked out by the same steps with every output
-// measured instead of drawn: the same mode, the same font changes and the same measured widths. Reads
-// what DrawCalendar reads; leaves the font as DrawCalendar does and draws nothing. A failing canvas
-// operation propagates.
-TCalendarExtent MeasureCalendar(std::int32_t StartLine, TCanvas& Canvas);
+// What DrawCalendar with the same arguments would cover, worked out by the same steps with every output
+// measured instead of drawn: the same font changes and the same measured widths. Leaves the font as
+// DrawCalendar does and draws nothing. A failing canvas operation propagates.
+TCalendarExtent MeasureCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine,
+                                TCanvas& Canvas);

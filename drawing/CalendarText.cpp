@@ -1,8 +1,5 @@
 #include "drawing/CalendarText.h"
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
-
 #include <cassert>
 #include <cstddef>
 
@@ -42,13 +39,14 @@ std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill)
     return std::string(Wanted - Digits.size(), Fill) + Digits;
 }
 
-std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday)
+std::string ComposeWeekRow(const TCalendar& Calendar, int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday)
 {
     assert(Quarter >= 0 && Quarter <= 3);
     assert(WeekRow >= 1 && WeekRow <= 5);
     assert(OnHoliday);
     const int q = Quarter;
     const int w = WeekRow;
+    const auto& DayGrid = Calendar.Grid.DayGrid;
 
     std::string Pending;
     for (int m = 3 * q + 1; m <= 3 * q + 3; ++m) {
@@ -63,7 +61,7 @@ std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& 
                 continue;
             }
             assert(v >= 1 && v <= 31);
-            if (IsHoliday(HolidayKey(v, m))) {
+            if (Calendar.IsHoliday(HolidayKey(v, m))) {
                 // Hand the run over before the cell so the caller can draw them in reading order.
                 OnHoliday(Pending, static_cast<std::uint8_t>(v));
                 Pending.clear();
@@ -77,7 +75,7 @@ std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& 
     return Pending;
 }
 
-std::string WeekRowText(int Quarter, int WeekRow)
+std::string WeekRowText(const TCalendar& Calendar, int Quarter, int WeekRow)
 {
     std::string Text;
     const auto Append = [&Text](const std::string& PlainRun, std::uint8_t Day) {
@@ -85,18 +83,19 @@ std::string WeekRowText(int Quarter, int WeekRow)
         Text += DayText(Day);
         Text += ' ';
     };
-    const std::string LastRun = ComposeWeekRow(Quarter, WeekRow, Append);
+    const std::string LastRun = ComposeWeekRow(Calendar, Quarter, WeekRow, Append);
     Text += LastRun;
     return Text;
 }
 
-std::string CalendarTitle()
+std::string CalendarTitle(const TCalendar& Calendar)
 {
-    return "Calendar for " + std::to_string(CalYear);
+    return "Calendar for " + std::to_string(Calendar.Year());
 }
 
-std::string CalendarDescription()
+std::string CalendarDescription(const TCalendar& Calendar)
 {
+    const auto& DayGrid = Calendar.Grid.DayGrid;
     // By weekday column, 1 = Sunday as in DayGrid; slot 0 unused.
     static const char* const WeekdayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
                                                 "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -119,7 +118,7 @@ std::string CalendarDescription()
                 Text += WeekdayNames[c];
                 Text += ' ';
                 Text += std::to_string(v);
-                if (IsHoliday(HolidayKey(v, m)))
+                if (Calendar.IsHoliday(HolidayKey(v, m)))
                     Text += " (holiday)";
             }
         }

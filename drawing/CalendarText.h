@@ -1,6 +1,8 @@
 #pragma once
 // The calendar's lines of text: quarter headers, the weekday header, day cells and the week rows
-// composed from DayGrid, with the sixth week folded into the first row.
+// composed from a calendar's grid, with the sixth week folded into the first row.
+
+#include "calendar/Calendar.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,19 +26,19 @@ std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill);
 // front of it (possibly empty) and the cell's day. The cell's text is DayText(Day) + " ".
 using THolidayCellHandler = std::function<void(const std::string& PlainRun, std::uint8_t Day)>;
 
-// Composes week row WeekRow (1..5) of quarter Quarter (0..3) from DayGrid and IsHoliday, handing each
-// holiday cell to OnHoliday as it is met, and returns the row's last plain run (never empty). Joined
-// in order, the runs give the row's 87 characters.
-std::string ComposeWeekRow(int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday);
+// Composes week row WeekRow (1..5) of quarter Quarter (0..3) of Calendar from its grid and holidays,
+// handing each holiday cell to OnHoliday as it is met, and returns the row's last plain run (never
+// empty). Joined in order, the runs give the row's 87 characters.
+std::string ComposeWeekRow(const TCalendar& Calendar, int Quarter, int WeekRow, const THolidayCellHandler& OnHoliday);
 
 // The whole text of a week row (its runs joined).
-std::string WeekRowText(int Quarter, int WeekRow);
+std::string WeekRowText(const TCalendar& Calendar, int Quarter, int WeekRow);
 
-// "Calendar for " and CalYear in decimal: the title the calendar is drawn under.
-std::string CalendarTitle();
+// "Calendar for " and the year in decimal: the title the calendar is drawn under.
+std::string CalendarTitle(const TCalendar& Calendar);
 
-// The calendar of CalYear as a text to be read aloud, in the order a reader goes through it: one line
+// The calendar as a text to be read aloud, in the order a reader goes through it: one line
 // for each month, January first, naming the month and then each of its days in order with its weekday,
 // a holiday followed by " (holiday)": "January: Friday 1 (holiday), Saturday 2, ..., Sunday 31." The
-// lines are joined by "\n". Reads CalYear, DayGrid and the holiday list.
-std::string CalendarDescription();
+// lines are joined by "\n".
+std::string CalendarDescription(const TCalendar& Calendar);

@@ -13,7 +13,8 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
     return Extent.Left >= 0 && Extent.Top >= 0 && Extent.Right <= PageWidth && Extent.Bottom <= PageHeight;
 }
 
-void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
+void PrintCalendarPage(const TCalendar& Calendar, const std::string& PictureFile, TPrinter& Printer,
+                       const TPicture& Picture)
 {
     // The file is read only to prove it is a readable bitmap; the page shows the picture on screen. It is
     // read before the job begins: read after, a failure would leave a job open to be aborted.
@@ -22,7 +23,7 @@ void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
     Printer.BeginDoc();
     try {
         TCanvas& Canvas = Printer.Canvas();
-        const bool A4 = PaperSize == "A4";
+        const bool A4 = Calendar.PaperSize == TPaperSize::A4;
 
         Canvas.SetFontName("Courier New");
         Canvas.SetFontFixedPitch(true);
@@ -39,13 +40,14 @@ void PrintCalendarPage(TPrinter& Printer, const TPicture& Picture)
         // The calendar is measured with the printer's fonts, as it will be drawn, before anything is
         // drawn: a page that would cut it off is dropped with the job. The measuring leaves the font as
         // it found it (Courier New at the body size), so the drawing below starts as it would without it.
-        if (!CalendarFitsPage(MeasureCalendar(StartLine, Canvas), PageWidth, PageHeight))
+        if (!CalendarFitsPage(MeasureCalendar(Calendar, TDrawingMode::Page, PageWidth, StartLine, Canvas), PageWidth,
+                              PageHeight))
             // The smaller type helps only when the larger one is chosen, portrait only on a landscape page.
             throw TPrinterError::CalendarDoesNotFit(A4, PageWidth > PageHeight);
 
         // The picture is stretched to the page whatever its shape; only the calendar is checked.
         Canvas.StretchDraw(TRect{0, 0, PageWidth, PageHeight / 2}, Picture);
-        DrawCalendar(StartLine, Canvas);
+        DrawCalendar(Calendar, TDrawingMode::Page, PageWidth, StartLine, Canvas);
     } catch (...) {
         // Nothing of a half-drawn or refused page may reach the queue.
         Printer.Abort();

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/Printer.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,27 @@
 namespace {
 TPlatform* Installed = nullptr;
 } // namespace
+
+TPlatform::TPlatform() = default;
+
+TPlatform::~TPlatform() = default;
+
+TPrinter& TPlatform::Printer()
+{
+    if (!PrinterObject)
+        PrinterObject = MakePrinter();
+    return *PrinterObject;
+}
+
+TPrinter* TPlatform::PrinterIfMade() const
+{
+    return PrinterObject.get();
+}
+
+void TPlatform::DropPrinter()
+{
+    PrinterObject.reset();
+}
 
 TPlatform& Platform()
 {

@@ -3,8 +3,7 @@
 // folder, the message boxes, the dialogs, the printer object, the bitmap reader and the opening of text
 // files. Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt
 // platform for the life of the windows (windows/Startup.h), and each test fixture installs a scripted one
-// (tests/support/ScriptedPlatform.h). Unit-level data (CalYear, the holiday list, PaperSize, PictureFile,
-// StartDir) is no part of it.
+// (tests/support/ScriptedPlatform.h). The calendar itself is no part of it: the main window owns that.
 
 #include <memory>
 #include <string>
@@ -18,7 +17,10 @@ class TTextFile;
 class TPlatform
 {
 public:
-    virtual ~TPlatform() = default;
+    TPlatform();
+    virtual ~TPlatform();
+    TPlatform(const TPlatform&) = delete;
+    TPlatform& operator=(const TPlatform&) = delete;
 
     // The year of today's local date.
     virtual int TodayYear() = 0;
@@ -36,8 +38,15 @@ public:
     // The main window makes each of them once, when first needed.
     virtual std::unique_ptr<TOpenDialog> MakePictureDialog() = 0;
     virtual std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) = 0;
-    // The printer object; Printer() makes it once, on the first call.
+    // A new printer object; Printer() makes the platform's own with it.
     virtual std::unique_ptr<TPrinter> MakePrinter() = 0;
+
+    // The printer object of this platform: made by MakePrinter on the first call, then the same one until
+    // DropPrinter or the platform's end, which drop it.
+    TPrinter& Printer();
+    // The printer object if it has been made, else nullptr. Never makes it.
+    TPrinter* PrinterIfMade() const;
+    void DropPrinter();
 
     // Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path) when it cannot be opened
     // (or is no regular file), NotValid when it is no bitmap, StreamRead when it ends early.
@@ -47,6 +56,9 @@ public:
     virtual bool CanOpenForReading(const std::string& Path) = 0;
     // Opens the text file at Path for reading; throws TFileError worded by cause.
     virtual std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) = 0;
+
+private:
+    std::unique_ptr<TPrinter> PrinterObject;
 };
 
 // The platform installed now. With none installed it is a programming error: the message "No platform

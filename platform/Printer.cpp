@@ -2,30 +2,17 @@
 
 #include "platform/Platform.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<TPrinter>& PrinterSlot()
-{
-    static std::unique_ptr<TPrinter> Slot;
-    return Slot;
-}
-} // namespace
-
 TPrinter& Printer()
 {
-    auto& Slot = PrinterSlot();
-    if (!Slot)
-        Slot = Platform().MakePrinter();
-    return *Slot;
+    return Platform().Printer();
 }
 
 TPrinter* PrinterIfMade()
 {
-    return PrinterSlot().get();
+    return Platform().PrinterIfMade();
 }
 
 void ResetPrinter()
 {
-    PrinterSlot().reset();
+    Platform().DropPrinter();
 }

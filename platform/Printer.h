@@ -19,13 +19,13 @@ public:
     // Drops the open job: nothing reaches the queue.
     virtual void Abort() = 0;
     virtual bool Printing() const = 0;
-    // The same object every time; the calendar drawing picks printer mode by its identity.
+    // The page of the open job; the same object every time.
     virtual TCanvas& Canvas() = 0;
 };
 
-// The printer object, made by the platform (TPlatform::MakePrinter) on the first call.
+// The installed platform's printer object (TPlatform::Printer), made on the first call.
 TPrinter& Printer();
-// The printer object if it has been made, else nullptr. Never makes it.
+// The installed platform's printer object if it has been made, else nullptr. Never makes it.
 TPrinter* PrinterIfMade();
-// Drops the printer object (tests, and the end of the program).
+// Drops the installed platform's printer object; the next Printer() makes a new one.
 void ResetPrinter();

@@ -1,12 +1,11 @@
 #include "windows/CalendarUnit.h"
 
-#include "calendar/HolidayLoader.h"
-#include "calendar/YearGrid.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
 #include "platform/System.h"
@@ -37,7 +36,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWind
     Panel1->SetColor(Qt::white);
     Panel1->SetBevelWidth(2);
     Image1->SetPicture(std::make_unique<TQtPicture>(QImage(QStringLiteral(":/art/default.bmp"))));
-    PaintBoxWidth = PaintBox1->width();
 
     SetGlyph(StartButton, QStringLiteral(":/art/glyph-year.bmp"));
     SetGlyph(GetPictureButton, QStringLiteral(":/art/glyph-picture.bmp"));
@@ -86,10 +84,15 @@ TPrinterSetupDialog& TForm1::PrinterSetupDialog1()
     return *PrinterSetupDialog;
 }
 
-TQtPicture& TForm1::Picture()
+const TPicture& TForm1::Picture() const
 {
     assert(Image1->Picture());
     return *Image1->Picture();
+}
+
+void TForm1::ShowPicture(std::unique_ptr<TPicture> Picture)
+{
+    Image1->SetPicture(std::move(Picture));
 }
 
 TQtImageCanvas& TForm1::PaintBoxCanvas()
@@ -100,13 +103,12 @@ TQtImageCanvas& TForm1::PaintBoxCanvas()
 void TForm1::FormCreate()
 {
     RunCommand([&] {
-        StartDir = Platform().CurrentDirectory();
-        CalYear = static_cast<std::uint16_t>(Platform().TodayYear());
+        StartFolder = Platform().CurrentDirectory();
+        const auto Today = static_cast<std::uint16_t>(Platform().TodayYear());
+        Shown = MakeCalendar(Today, THolidayList{}, TPaperSize::A4);
         // A failed load is shown, and the window still comes up with the year it has.
-        RunCommand([] { LoadHolidays(); });
-        BuildCalendar();
-        PaperSize = "A4";
-        PictureFile = JoinPath(StartDir, "kitten.bmp");
+        RunCommand([&] { TakeHolidays(LoadHolidaysOf(Today)); });
+        PictureFileName = JoinPath(StartFolder, "kitten.bmp");
 
         if (const QScreen* Screen = QGuiApplication::primaryScreen())
             move(CentredPosition(size(), Screen->availableGeometry()));
@@ -114,9 +116,7 @@ void TForm1::FormCreate()
         show();
         activateWindow();
 
-        DrawCalendar(0, PaintBoxCanvas());
-        DescribeCalendar();
-        PaintBox1->update();
+        DrawCalendarOnScreen();
     });
 }
 
@@ -130,15 +130,12 @@ void TForm1::StartButtonClick()
         const std::uint16_t Year = Text.empty() ? static_cast<std::uint16_t>(Platform().TodayYear()) : StrToYear(Text);
         PaintBox1->repaint();
 
-        // Commits CalYear and the list together, or throws having changed neither.
-        LoadHolidaysFor(Year);
-        BuildCalendar();
+        // The year and its list are taken together, or neither.
+        if (!TakeHolidays(LoadHolidaysOf(Year)))
+            return;
         // A shorter title would leave the ends of the longer one standing.
-        TQtImageCanvas& Canvas = PaintBoxCanvas();
-        Canvas.Clear();
-        DrawCalendar(0, Canvas);
-        DescribeCalendar();
-        PaintBox1->update();
+        PaintBoxCanvas().Clear();
+        DrawCalendarOnScreen();
     });
 }
 
@@ -150,7 +147,7 @@ void TForm1::PrintButtonClick()
         PrinterSetupDialog1().Execute();
         if (!isVisible())
             return;
-        PrintCalendarPage(Printer(), Picture());
+        PrintCalendarPage(Shown, PictureFileName, Printer(), Picture());
     });
 }
 
@@ -165,18 +162,16 @@ void TForm1::GetPictureButtonClick()
         TOpenDialog& Dialog = OpenPictureDialog1();
         if (!Dialog.Execute())
             return;
-        const std::unique_ptr<TPicture> Read = Platform().ReadBitmapFile(Dialog.FileName);
-        Picture().Assign(QtPictureOf(*Read));
-        Image1->update();
-        PictureFile = Dialog.FileName;
-        Image1->setAccessibleName(QFileInfo(QString::fromStdString(PictureFile)).fileName());
+        ShowPicture(Platform().ReadBitmapFile(Dialog.FileName));
+        PictureFileName = Dialog.FileName;
+        Image1->setAccessibleName(QFileInfo(QString::fromStdString(PictureFileName)).fileName());
     });
 }
 
 void TForm1::A6BtnClick()
 {
     RunCommand([&] {
-        PaperSize = "A6";
+        Shown.PaperSize = TPaperSize::A6;
         ShowNoticeWindow(QStringLiteral("A6 setup complete!"));
     });
 }
@@ -184,7 +179,7 @@ void TForm1::A6BtnClick()
 void TForm1::A4BtnClick()
 {
     RunCommand([&] {
-        PaperSize = "A4";
+        Shown.PaperSize = TPaperSize::A4;
         ShowNoticeWindow(QStringLiteral("A4 setup complete!"));
     });
 }
@@ -204,14 +199,46 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
     return QWidget::eventFilter(Watched, Event);
 }
 
+THolidayLoad TForm1::LoadHolidaysOf(std::uint16_t Year)
+{
+    return LoadHolidays(StartFolder, Year, [](const THolidayFileQuestion& Question) -> std::optional<std::string> {
+        TOpenDialog& Dialog = Platform().HolidayDialog();
+        Dialog.Filter = Question.Filter;
+        Dialog.InitialDir = Question.InitialDir;
+        Dialog.Title = Question.Title;
+        if (!Dialog.Execute())
+            return std::nullopt;
+        return Dialog.FileName;
+    });
+}
+
+bool TForm1::TakeHolidays(const THolidayLoad& Load)
+{
+    if (!Load.Loaded()) {
+        ShowErrorBox(Load.Failure);
+        return false;
+    }
+    Shown = MakeCalendar(Load.Year, Load.Holidays, Shown.PaperSize);
+    if (!Load.Notice.empty())
+        ShowNotice(Load.Notice);
+    return true;
+}
+
+void TForm1::DrawCalendarOnScreen()
+{
+    DrawCalendar(Shown, TDrawingMode::Screen, PaintBox1->width(), 0, PaintBoxCanvas());
+    DescribeCalendar();
+    PaintBox1->update();
+}
+
 void TForm1::DescribeCalendar()
 {
     // The surface is a picture to the window system; these are what a screen reader finds there. The
     // months are its children, so that a reader's review keys walk them while the focus stays on the
     // buttons. Setting the name and the description tells the accessibility layer that they changed
     // (NameChanged, DescriptionChanged), once each, and a reader announces the new title.
-    const QString Description = QString::fromStdString(CalendarDescription());
-    PaintBox1->setAccessibleName(QString::fromStdString(CalendarTitle()));
+    const QString Description = QString::fromStdString(CalendarDescription(Shown));
+    PaintBox1->setAccessibleName(QString::fromStdString(CalendarTitle(Shown)));
     PaintBox1->setAccessibleDescription(Description);
     PaintBox1->SetAccessibleParts(Description.split(QLatin1Char('\n')));
 }

@@ -112,7 +112,7 @@ TImageControl::TImageControl(QWidget* Parent) : QWidget(Parent)
 
 TImageControl::~TImageControl() = default;
 
-void TImageControl::SetPicture(std::unique_ptr<TQtPicture> Picture)
+void TImageControl::SetPicture(std::unique_ptr<TPicture> Picture)
 {
     Shown = std::move(Picture);
     update();
@@ -152,8 +152,8 @@ void TImageControl::paintEvent(QPaintEvent*)
     QPainter Painter(this);
     if (Surface)
         Painter.drawImage(QPoint(0, 0), Surface->Image());
-    else if (Shown && !Shown->Image().isNull())
+    else if (Shown)
         // Stretched to fill the control, proportions not kept; sampled from the picture itself onto
         // however many device pixels the control has.
-        Painter.drawImage(rect(), Shown->Image());
+        PaintPicture(Painter, rect(), *Shown);
 }

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+class TPicture;
 class TQtImageCanvas;
-class TQtPicture;
 
 class TImageControl : public QWidget
 {
@@ -18,8 +18,9 @@ public:
     ~TImageControl() override;
 
     // The picture shown; nullptr until one is given.
-    TQtPicture* Picture() const { return Shown.get(); }
-    void SetPicture(std::unique_ptr<TQtPicture> Picture);
+    // A picture the Qt platform read or made.
+    const TPicture* Picture() const { return Shown.get(); }
+    void SetPicture(std::unique_ptr<TPicture> Picture);
 
     // The drawing surface. The first call makes a white bitmap of the control's present size, at the
     // device pixel ratio of the control's screen; from then on the control shows that bitmap instead of
@@ -36,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
-    std::unique_ptr<TQtPicture> Shown;
+    std::unique_ptr<TPicture> Shown;
     std::unique_ptr<TQtImageCanvas> Surface;
     QStringList Parts;
 };

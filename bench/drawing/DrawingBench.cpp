@@ -1,11 +1,9 @@
 // Times BuildCalendar, the composition of all 20 week rows and DrawCalendar on the screen surface, each
 // beside its floor, and prints how far each stands above its floor.
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
-#include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -28,20 +26,16 @@ namespace {
 // The days of 2022, one day cell each.
 constexpr double DayCells = 365.0;
 
-void SetUpYear()
+TCalendar Year2022()
 {
-    HolidayCount = 0;
-    SetDefaultHolidays();
-    CalYear = 2022;
-    BuildCalendar();
+    return MakeCalendar(2022, DefaultHolidays(), TPaperSize::A4);
 }
 
 void BM_BuildCalendar(benchmark::State& State)
 {
-    SetUpYear();
     for (auto _ : State) {
-        BuildCalendar();
-        benchmark::DoNotOptimize(DayGrid);
+        TYearGrid Grid = BuildCalendar(2022);
+        benchmark::DoNotOptimize(Grid);
         benchmark::ClobberMemory();
     }
 }
@@ -50,7 +44,9 @@ void BM_BuildCalendar(benchmark::State& State)
 // puts it.
 void BM_BuildCalendarFloor(benchmark::State& State)
 {
-    SetUpYear();
+    TYearGrid Grid = BuildCalendar(2022);
+    auto& DayGrid = Grid.DayGrid;
+    const auto& MonthDays = Grid.MonthDays;
     const int FirstGap = JanuaryFirstColumn(2022) - 1;
     for (auto _ : State) {
         int Gap = FirstGap;
@@ -69,7 +65,7 @@ void BM_BuildCalendarFloor(benchmark::State& State)
 
 void BM_ComposeWeekRows(benchmark::State& State)
 {
-    SetUpYear();
+    const TCalendar Calendar = Year2022();
     std::size_t Length = 0;
     const THolidayCellHandler CountRuns = [&Length](const std::string& PlainRun, std::uint8_t) {
         Length += PlainRun.size() + 4;
@@ -77,7 +73,7 @@ void BM_ComposeWeekRows(benchmark::State& State)
     for (auto _ : State) {
         for (int q = 0; q <= 3; ++q)
             for (int w = 1; w <= 5; ++w)
-                Length += ComposeWeekRow(q, w, CountRuns).size();
+                Length += ComposeWeekRow(Calendar, q, w, CountRuns).size();
         benchmark::DoNotOptimize(Length);
     }
 }
@@ -85,7 +81,8 @@ void BM_ComposeWeekRows(benchmark::State& State)
 // The same 20 rows of text put together from day cells prepared in advance, without holiday look-ups.
 void BM_ComposeWeekRowsFloor(benchmark::State& State)
 {
-    SetUpYear();
+    const TCalendar Calendar = Year2022();
+    const auto& DayGrid = Calendar.Grid.DayGrid;
     std::array<std::string, 32> Cells;
     Cells[0] = "    ";
     for (int Day = 1; Day <= 31; ++Day)
@@ -112,11 +109,10 @@ void BM_ComposeWeekRowsFloor(benchmark::State& State)
 
 void BM_DrawCalendar(benchmark::State& State)
 {
-    SetUpYear();
-    PaintBoxWidth = 640;
+    const TCalendar Calendar = Year2022();
     TQtImageCanvas Canvas(640, 385);
     for (auto _ : State)
-        DrawCalendar(0, Canvas);
+        DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
     benchmark::DoNotOptimize(Canvas.Image().constBits());
 }
 
@@ -124,7 +120,7 @@ void BM_DrawCalendar(benchmark::State& State)
 // image, with an opaque white background, and no runs, holiday cells or measuring.
 void BM_DrawCalendarFloor(benchmark::State& State)
 {
-    SetUpYear();
+    const TCalendar Calendar = Year2022();
     QImage Surface(640, 385, QImage::Format_RGB32);
     Surface.setDotsPerMeterX(3780);
     Surface.setDotsPerMeterY(3780);
@@ -141,14 +137,14 @@ void BM_DrawCalendarFloor(benchmark::State& State)
     const QFont Body = MakeFont(11, false);
     const int TitleAscent = QFontMetrics(Title, &Surface).ascent();
     const int BodyAscent = QFontMetrics(Body, &Surface).ascent();
-    const QString TitleText = QString::fromStdString("Calendar for " + std::to_string(CalYear));
+    const QString TitleText = QString::fromStdString("Calendar for " + std::to_string(Calendar.Year()));
     const QString Weekdays = QString::fromStdString(WeekdayHeaderLine());
     std::vector<QString> Headers;
     std::vector<QString> Rows;
     for (int q = 0; q <= 3; ++q) {
         Headers.push_back(QString::fromLatin1(MonthTitles[q]));
         for (int w = 1; w <= 5; ++w)
-            Rows.push_back(QString::fromStdString(WeekRowText(q, w)));
+            Rows.push_back(QString::fromStdString(WeekRowText(Calendar, q, w)));
     }
     const int TitleX = (640 - QFontMetrics(Title, &Surface).horizontalAdvance(TitleText)) / 2;
     const int Origin = (640 - QFontMetrics(Header, &Surface).horizontalAdvance(Headers[0])) / 2;

@@ -9,8 +9,7 @@
 // the first one, which loads fonts and the print plugin. The queue is the default of the server in
 // CUPS_SERVER.
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
 #include "drawing/PrintPage.h"
@@ -48,6 +47,8 @@ namespace {
 
 std::string BitmapPath;
 std::unique_ptr<TQtPicture> Shown;
+// The calendar the window would print: 2024 with the built-in dates, on A4.
+const TCalendar Calendar = MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4);
 
 // The floor's page: the same work with nothing of the program's own. Its printer is made once, as the
 // program's printer object is.
@@ -104,7 +105,7 @@ void FloorCommand()
 
 void CalendarCommand()
 {
-    PrintCalendarPage(Printer(), *Shown);
+    PrintCalendarPage(Calendar, BitmapPath, Printer(), *Shown);
     // The command ends, like the floor's, when the spooler holds the whole file: the printer object
     // hands it over on a thread of its own and reports back through this thread's events.
     while (Printer().Printing())
@@ -134,25 +135,21 @@ int main(int argc, char* argv[])
     const int Runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     QApplication Application(argc, argv);
 
-    CalYear = 2024;
-    BuildCalendar();
-    SetDefaultHolidays();
-    PaperSize = "A4";
-    PictureFile = BitmapPath;
     // The program's platform, with the printing linked in.
     TQtPlatform QtPlatform(LinkedPrintSupport);
     const TPlatformGuard Installed(QtPlatform);
     // The picture the window shows: that of the same file, as after a Picture command.
     Shown = ReadQtBitmap(BitmapPath);
     // The floor's 29 lines: the title, and per quarter its header, the weekday line and five week rows.
-    Lines.push_back({QString::fromStdString("Calendar for " + IntToStr(CalYear)), 14, true, QColor(128, 0, 0), {}});
+    Lines.push_back(
+        {QString::fromStdString("Calendar for " + IntToStr(Calendar.Year())), 14, true, QColor(128, 0, 0), {}});
     for (int Quarter = 0; Quarter < 4; ++Quarter) {
         Lines.push_back({QString::fromStdString(MonthTitles[Quarter]), 10, true, Qt::blue, {}});
         Lines.push_back({QString::fromStdString(WeekdayHeaderLine()), 10, true, Qt::blue, {}});
         for (int Row = 1; Row <= 5; ++Row) {
-            TFloorLine Line{QString::fromStdString(WeekRowText(Quarter, Row)), 10, false, Qt::black, {}};
+            TFloorLine Line{QString::fromStdString(WeekRowText(Calendar, Quarter, Row)), 10, false, Qt::black, {}};
             int Offset = 0;
-            ComposeWeekRow(Quarter, Row, [&](const std::string& PlainRun, std::uint8_t Day) {
+            ComposeWeekRow(Calendar, Quarter, Row, [&](const std::string& PlainRun, std::uint8_t Day) {
                 Offset += static_cast<int>(PlainRun.size());
                 const std::string Cell = DayText(Day) + " ";
                 Line.Holidays.emplace_back(Offset, QString::fromStdString(Cell));

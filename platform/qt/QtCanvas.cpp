@@ -40,6 +40,13 @@ const TQtPicture& QtPictureOf(const TPicture& Picture)
     assert(QtPicture && "the Qt platform's pictures are decoded by Qt");
     return *QtPicture;
 }
+void PaintPicture(QPainter& Painter, const QRect& Target, const TPicture& Picture)
+{
+    const QImage& Image = QtPictureOf(Picture).Image();
+    if (!Image.isNull())
+        Painter.drawImage(Target, Image);
+}
+
 int TQtPicture::Width() const
 {
     return Picture.width();

@@ -30,6 +30,10 @@ private:
 // draw no other kind.
 const TQtPicture& QtPictureOf(const TPicture& Picture);
 
+// Paints Picture, one the Qt platform read or made, stretched over Target with Painter, proportions not
+// kept and without smoothing; an empty picture paints nothing.
+void PaintPicture(QPainter& Painter, const QRect& Target, const TPicture& Picture);
+
 // What both surfaces share: the font (sized from the device's vertical resolution, fully hinted so that
 // widths are whole device pixels), text output with an opaque white background, measuring, stretching.
 //

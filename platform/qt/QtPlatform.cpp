@@ -29,7 +29,11 @@ QWidget* BoxOwner()
 
 TQtPlatform::TQtPlatform(TQtPrintSupport& (*PrintingSupport)()) : Printing(PrintingSupport) {}
 
-TQtPlatform::~TQtPlatform() = default;
+// The printer goes first, while the rest of the platform (the print support it came from) is whole.
+TQtPlatform::~TQtPlatform()
+{
+    DropPrinter();
+}
 
 int TQtPlatform::TodayYear()
 {

@@ -1,9 +1,6 @@
 #include "calendar/HolidayLoader.h"
 #include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
 #include "platform/Errors.h"
-#include "platform/Messages.h"
-#include "platform/TextFile.h"
 #include "tests/support/CalendarTest.h"
 #include "tests/support/Descriptors.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -30,34 +27,30 @@ using testing::ThrowsMessage;
 
 const std::vector<std::string> BuiltIn = {"01/01", "01/05", "09/08", "25/12"};
 
+// The holidays of 2025 loaded from a start folder of the test's own, a missing file asked for in Dialog.
 class HolidayLoaderFixture : public TCalendarTest
 {
 protected:
-    void SetUp() override
+    THolidayLoad Load(std::uint16_t Year = 2025) { return LoadHolidays(StartDir, Year, AskIn(Dialog)); }
+
+    static std::vector<std::string> Entries(const THolidayLoad& Loaded)
     {
-        CalYear = 2025;
-        StartDir = Dir.Path().string();
+        return {Loaded.Holidays.Entries + 1, Loaded.Holidays.Entries + 1 + Loaded.Holidays.Count};
     }
 
-    static std::vector<std::string> Entries() { return {Holidays + 1, Holidays + 1 + HolidayCount}; }
-
-    // A list from an earlier load, which a failing load must leave as it is.
-    static void GiveEarlierList()
+    // A failed load gives its message and nothing else: no year, no list, no notice.
+    static void ExpectFailure(const THolidayLoad& Loaded, const std::string& Message)
     {
-        Holidays[1] = "11/11";
-        Holidays[2] = "24/12";
-        HolidayCount = 2;
-    }
-
-    static void ExpectEarlierState()
-    {
-        EXPECT_EQ(CalYear, 2025);
-        EXPECT_THAT(Entries(), ElementsAre("11/11", "24/12"));
+        EXPECT_FALSE(Loaded.Loaded());
+        EXPECT_EQ(Loaded.Failure, Message);
+        EXPECT_EQ(Loaded.Year, 0);
+        EXPECT_EQ(Loaded.Holidays.Count, 0);
+        EXPECT_THAT(Loaded.Notice, IsEmpty());
     }
 
     TTempDir Dir;
-    TScriptedOpenDialog& Dialog = Scripted.HolidayFileDialog;
-    std::vector<std::string>& Notices = Scripted.Notices;
+    const std::string StartDir = Dir.Path().string();
+    TScriptedOpenDialog Dialog;
 };
 
 std::string Lines(int Count)
@@ -120,18 +113,20 @@ class HolidayLineTest : public HolidayLoaderFixture, public testing::WithParamIn
 TEST_P(HolidayLineTest, FileGivesTheseEntries)
 {
     const TLineCase& Case = GetParam();
-    GiveEarlierList();
     const std::string Path = Dir.Write("hols2025.txt", Case.Bytes);
 
-    LoadHolidays();
+    const THolidayLoad Loaded = Load();
 
-    EXPECT_EQ(Entries(), Case.Entries);
-    EXPECT_EQ(CalYear, 2025);
+    EXPECT_TRUE(Loaded.Loaded());
+    EXPECT_EQ(Entries(Loaded), Case.Entries);
+    EXPECT_EQ(Loaded.Year, 2025);
     EXPECT_THAT(Dialog.Runs, IsEmpty());
     if (Case.Noticed)
-        EXPECT_THAT(Notices, ElementsAre("Calendar: Only the first 20 holidays of " + Path + " are used."));
+        EXPECT_EQ(Loaded.Notice, "Only the first 20 holidays of " + Path + " are used.");
     else
-        EXPECT_THAT(Notices, IsEmpty());
+        EXPECT_THAT(Loaded.Notice, IsEmpty());
+    // The loading shows nothing itself: the window shows the notice.
+    EXPECT_THAT(Scripted.Notices, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HolidayLineTest, testing::ValuesIn(LineCases),
@@ -141,38 +136,34 @@ using HolidayLoaderTest = HolidayLoaderFixture;
 
 TEST_F(HolidayLoaderTest, MissingFileCancelledGivesTheBuiltInDates)
 {
-    GiveEarlierList();
-
     Dialog.Cancel();
-    LoadHolidays();
+    const THolidayLoad Loaded = Load();
 
-    EXPECT_EQ(Entries(), BuiltIn);
-    EXPECT_EQ(CalYear, 2025);
+    EXPECT_TRUE(Loaded.Loaded());
+    EXPECT_EQ(Entries(Loaded), BuiltIn);
+    EXPECT_EQ(Loaded.Year, 2025);
     ASSERT_EQ(Dialog.Runs.size(), 1u);
     EXPECT_EQ(Dialog.Runs[0].Filter, "Text Files (hols*.txt)|HOLS*.TXT");
     EXPECT_EQ(Dialog.Runs[0].InitialDir, StartDir);
     EXPECT_EQ(Dialog.Runs[0].Title, "hols2025.txt not found");
 }
 
-// The Year command's candidate year becomes CalYear with its list, and only then.
-TEST_F(HolidayLoaderTest, CandidateYearIsCommittedWithItsList)
+// The year asked for comes back with its list, or with the built-in dates; a failure gives no year.
+TEST_F(HolidayLoaderTest, TheYearAskedForComesWithItsList)
 {
     Dir.Write("hols7.txt", "07/07\r\n");
-    LoadHolidaysFor(7);
-    EXPECT_EQ(CalYear, 7);
-    EXPECT_THAT(Entries(), ElementsAre("07/07"));
+    const THolidayLoad Seven = Load(7);
+    EXPECT_EQ(Seven.Year, 7);
+    EXPECT_THAT(Entries(Seven), ElementsAre("07/07"));
 
     Dialog.Cancel();
-    LoadHolidaysFor(2031);
-    EXPECT_EQ(CalYear, 2031);
-    EXPECT_EQ(Entries(), BuiltIn);
+    const THolidayLoad Cancelled = Load(2031);
+    EXPECT_EQ(Cancelled.Year, 2031);
+    EXPECT_EQ(Entries(Cancelled), BuiltIn);
     EXPECT_EQ(Dialog.Runs.at(0).Title, "hols2031.txt not found");
 
-    CalYear = 2025;
-    GiveEarlierList();
     Dialog.ConfirmWith(Dir.File("hols2032.txt"));
-    EXPECT_THAT([] { LoadHolidaysFor(2031); }, ThrowsMessage<TFileError>(StrEq("File not found")));
-    ExpectEarlierState();
+    ExpectFailure(Load(2031), "File not found");
 }
 
 struct TChosenCase
@@ -199,17 +190,15 @@ class HolidayChosenTest : public HolidayLoaderFixture, public testing::WithParam
 TEST_P(HolidayChosenTest, ChosenFileNameGivesTheYear)
 {
     const TChosenCase& Case = GetParam();
-    GiveEarlierList();
     const std::string Path = Dir.Write(Case.File, "04/07\r\n");
 
     Dialog.ConfirmWith(Path);
+    const THolidayLoad Loaded = Load();
     if (Case.Year) {
-        LoadHolidays();
-        EXPECT_EQ(CalYear, *Case.Year);
-        EXPECT_THAT(Entries(), ElementsAre("04/07"));
+        EXPECT_EQ(Loaded.Year, *Case.Year);
+        EXPECT_THAT(Entries(Loaded), ElementsAre("04/07"));
     } else {
-        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TConvertError>(StrEq(Case.Message)));
-        ExpectEarlierState();
+        ExpectFailure(Loaded, Case.Message);
     }
 }
 
@@ -232,13 +221,11 @@ TEST_F(HolidayLoaderTest, ChosenFileThatCannotBeOpenedChangesNothing)
         {"folder", Dir.File("hols2032.txt"), "Is a folder, not a file"},
         {"FIFO", Dir.File("hols2033.txt"), "Not a regular file"},
     };
-    GiveEarlierList();
     const std::size_t Before = OpenDescriptors();
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Dialog.ConfirmWith(Case.Path);
-        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq(Case.Message)));
-        ExpectEarlierState();
+        ExpectFailure(Load(), Case.Message);
         EXPECT_EQ(OpenDescriptors(), Before);
     }
 }
@@ -246,7 +233,6 @@ TEST_F(HolidayLoaderTest, ChosenFileThatCannotBeOpenedChangesNothing)
 // Loaded by a process that is not root, since permissions do not stop root.
 TEST_F(HolidayLoaderTest, UnreadableFileChangesNothing)
 {
-    GiveEarlierList();
     const std::string Path = Dir.Write("hols2025.txt", "01/01\r\n");
     std::filesystem::permissions(Dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
     std::filesystem::permissions(Path, std::filesystem::perms::none);
@@ -254,23 +240,20 @@ TEST_F(HolidayLoaderTest, UnreadableFileChangesNothing)
     // The probe fails like for a missing file, so the dialog comes; the same file chosen fails to open.
     Dialog.ConfirmWith(Path);
     RunUnprivileged([&] {
-        EXPECT_THAT([] { LoadHolidays(); }, ThrowsMessage<TFileError>(StrEq("File access denied")));
-        ExpectEarlierState();
+        ExpectFailure(Load(), "File access denied");
         EXPECT_EQ(Dialog.Runs.size(), 1u);
     });
 }
 
 TEST_F(HolidayLoaderTest, ReadErrorInTheMiddleChangesNothing)
 {
-    GiveEarlierList();
     const std::string Path = Dir.Write("hols2026.txt", "01/01\r\n25/12\r\n");
     TFailingStreamBuf Source("01/01\r\n25/12\r\n", 9);
     Scripted.TextSource = &Source;
 
-    EXPECT_THAT([] { LoadHolidaysFor(2026); }, ThrowsMessage<TFileError>(StrEq("Disk read error")));
+    ExpectFailure(Load(2026), "Disk read error");
     EXPECT_THAT(Scripted.TextFilesOpened, ElementsAre(Path));
     EXPECT_EQ(Source.Served(), 9u);
-    ExpectEarlierState();
 }
 
 TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
@@ -300,16 +283,13 @@ TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
         std::filesystem::resize_file(Case.Path, Case.Size);
         if (Case.Path == Chosen)
             Dialog.ConfirmWith(Chosen);
-        GiveEarlierList();
         Scripted.TextFilesOpened.clear();
+        const THolidayLoad Loaded = Load();
         if (Case.Refused) {
-            EXPECT_THAT([] { LoadHolidays(); },
-                        ThrowsMessage<TFileError>(StrEq("'" + Case.Path + "' is too large for a holiday file")));
-            ExpectEarlierState();
-            EXPECT_TRUE(Notices.empty());
+            ExpectFailure(Loaded, "'" + Case.Path + "' is too large for a holiday file");
         } else {
-            EXPECT_NO_THROW(LoadHolidays());
-            EXPECT_EQ(HolidayCount, 1);
+            EXPECT_TRUE(Loaded.Loaded());
+            EXPECT_EQ(Loaded.Holidays.Count, 1);
         }
         EXPECT_THAT(Scripted.TextFilesOpened, ElementsAre(Case.Path));
     }
@@ -318,6 +298,14 @@ TEST_F(HolidayLoaderTest, FileOverOneMebibyteIsRefusedUnread)
 class YearFromHolidayFileNameTest : public TCalendarTest
 {
 };
+
+// The start folder and the name are joined by one separator, also when the start folder is the root.
+TEST_F(YearFromHolidayFileNameTest, HolidayFileNameJoinsTheStartFolderOnce)
+{
+    EXPECT_EQ(HolidayFileName("/home/anna", 2027), "/home/anna/hols2027.txt");
+    EXPECT_EQ(HolidayFileName("/", 2027), "/hols2027.txt");
+    EXPECT_EQ(HolidayFileName("/home/anna", 7), "/home/anna/hols7.txt");
+}
 
 TEST_F(YearFromHolidayFileNameTest, FourCharactersBeforeTheFirstDotOfTheName)
 {

@@ -15,17 +15,9 @@ namespace {
 class YearGridTest : public TCalendarTest
 {
 protected:
-    static void Build(int Year)
-    {
-        CalYear = static_cast<std::uint16_t>(Year);
-        BuildCalendar();
-    }
+    void Build(int Year) { Grid = BuildCalendar(static_cast<std::uint16_t>(Year)); }
 
-    // Leaves a value in every cell, slot 0 included, that no build may leave behind.
-    static void FillGridWithNonsense()
-    {
-        std::fill(&DayGrid[0][0][0], &DayGrid[0][0][0] + sizeof DayGrid / sizeof DayGrid[0][0][0], 99);
-    }
+    TYearGrid Grid;
 };
 
 struct TCellPlace
@@ -40,8 +32,9 @@ struct TMonthPlaces
     TCellPlace Day[32];
 };
 
-TMonthPlaces PlacesOfDays(int Month)
+TMonthPlaces PlacesOfDays(const TYearGrid& Grid, int Month)
 {
+    const auto& DayGrid = Grid.DayGrid;
     TMonthPlaces Places{};
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c) {
@@ -55,11 +48,15 @@ TMonthPlaces PlacesOfDays(int Month)
 // Checks the grid of the year just built for the invariants that hold whatever the weekdays are, and returns
 // the column of 31 December (0 after a failure) so that the caller can chain years. Fails with the first fault
 // only, to keep a wrong build from flooding the output over thousands of years.
-::testing::AssertionResult GridHoldsItsInvariants(int Year, int& LastColumn)
+// Which years are leap years is checked elsewhere, against literal years and std::chrono.
+::testing::AssertionResult GridHoldsItsInvariants(const TYearGrid& Grid, int Year, int& LastColumn)
 {
+    const auto& DayGrid = Grid.DayGrid;
+    const auto& MonthDays = Grid.MonthDays;
     LastColumn = 0;
-    const int FebruaryDays = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0 ? 29 : 28;
-    if (MonthDays[2] != FebruaryDays)
+    if (Grid.Year != Year)
+        return ::testing::AssertionFailure() << Year << ": the grid is of " << Grid.Year;
+    if (MonthDays[2] != 28 && MonthDays[2] != 29)
         return ::testing::AssertionFailure() << Year << ": February has " << MonthDays[2] << " days";
     int PreviousColumn = 0;
     for (int m = 1; m <= 12; ++m) {
@@ -103,14 +100,13 @@ TEST_F(YearGridTest, EveryYearKeepsTheInvariantsAndFollowsOnFromTheYearBefore)
 {
     int PreviousLastColumn = 0;
     for (int Year = 1; Year <= 65535; ++Year) {
-        FillGridWithNonsense();
         Build(Year);
         int LastColumn = 0;
-        const ::testing::AssertionResult Holds = GridHoldsItsInvariants(Year, LastColumn);
+        const ::testing::AssertionResult Holds = GridHoldsItsInvariants(Grid, Year, LastColumn);
         if (!Holds)
             FAIL() << Holds.message();
-        // Slot 0 of every index is not part of the grid: no build writes there, so it keeps the filling.
-        if (DayGrid[0][0][0] != 99 || DayGrid[1][0][1] != 99 || DayGrid[1][1][0] != 99)
+        // Slot 0 of every index is not part of the grid: no build writes there.
+        if (Grid.DayGrid[0][0][0] != 0 || Grid.DayGrid[1][0][1] != 0 || Grid.DayGrid[1][1][0] != 0)
             FAIL() << Year << ": a build wrote into slot 0";
         if (Year > 1 && JanuaryFirstColumn(Year) != PreviousLastColumn % 7 + 1)
             FAIL() << Year << ": 1 January in column " << JanuaryFirstColumn(Year) << " after 31 December in column "
@@ -126,10 +122,10 @@ TEST_F(YearGridTest, EveryDayOfYears1To9999StandsInItsGregorianWeekday)
         Build(Year);
         const std::chrono::year ChronoYear{Year};
         for (unsigned Month = 1; Month <= 12; ++Month) {
-            const TMonthPlaces Places = PlacesOfDays(static_cast<int>(Month));
+            const TMonthPlaces Places = PlacesOfDays(Grid, static_cast<int>(Month));
             const unsigned Length = static_cast<unsigned>((ChronoYear / month{Month} / last).day());
-            if (MonthDays[Month] != static_cast<std::int32_t>(Length))
-                FAIL() << Year << "/" << Month << " has " << MonthDays[Month] << " days, not " << Length;
+            if (Grid.MonthDays[Month] != static_cast<std::int32_t>(Length))
+                FAIL() << Year << "/" << Month << " has " << Grid.MonthDays[Month] << " days, not " << Length;
             // The weekday of day 1 comes from the date; the later days by weekday arithmetic, which is far
             // cheaper than a date conversion per day in a sanitizer build.
             const weekday First{sys_days{ChronoYear / month{Month} / day{1}}};
@@ -168,7 +164,7 @@ TEST_P(YearGridCellTest, DayStandsInItsCell)
 {
     const TCellCase& Case = GetParam();
     Build(Case.Year);
-    const TCellPlace Place = PlacesOfDays(Case.Month).Day[Case.Day];
+    const TCellPlace Place = PlacesOfDays(Grid, Case.Month).Day[Case.Day];
     EXPECT_EQ(Place.Row, Case.Row);
     EXPECT_EQ(Place.Column, Case.Column);
 }
@@ -201,7 +197,7 @@ TEST_F(YearGridTest, FebruaryFollowsTheGregorianLeapRule)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Year);
         Build(Case.Year);
-        EXPECT_EQ(MonthDays[2], Case.Days);
+        EXPECT_EQ(Grid.MonthDays[2], Case.Days);
         EXPECT_EQ(IsLeapYear(Case.Year), Case.Days == 29);
     }
 }
@@ -218,7 +214,7 @@ TEST_F(YearGridTest, OnlyThe31DayMonthsStartingLateReachRow6)
         Build(Case.Year);
         std::vector<int> Reaching;
         for (int m = 1; m <= 12; ++m)
-            if (DayGrid[m][6][1] != 0)
+            if (Grid.DayGrid[m][6][1] != 0)
                 Reaching.push_back(m);
         EXPECT_EQ(Reaching, Case.Months);
     }
@@ -228,10 +224,10 @@ TEST_F(YearGridTest, FebruaryStartingOnSundayOfACommonYearFillsFourRowsExactly)
 {
     Build(2015);
     for (int c = 1; c <= 7; ++c) {
-        EXPECT_EQ(DayGrid[2][1][c], c);
-        EXPECT_EQ(DayGrid[2][4][c], 21 + c);
-        EXPECT_EQ(DayGrid[2][5][c], 0);
-        EXPECT_EQ(DayGrid[2][6][c], 0);
+        EXPECT_EQ(Grid.DayGrid[2][1][c], c);
+        EXPECT_EQ(Grid.DayGrid[2][4][c], 21 + c);
+        EXPECT_EQ(Grid.DayGrid[2][5][c], 0);
+        EXPECT_EQ(Grid.DayGrid[2][6][c], 0);
     }
 }
 
@@ -239,13 +235,13 @@ TEST_F(YearGridTest, RebuildingLeavesNoDayOfTheEarlierYear)
 {
     Build(2015);
     std::int32_t Fresh[13][7][8];
-    std::copy(&DayGrid[0][0][0], &DayGrid[0][0][0] + 13 * 7 * 8, &Fresh[0][0][0]);
+    std::copy(&Grid.DayGrid[0][0][0], &Grid.DayGrid[0][0][0] + 13 * 7 * 8, &Fresh[0][0][0]);
 
     // 2024 is a leap year with three months in row 6; 2015 has a 28-day February and a full-row February.
     Build(2024);
     Build(2015);
-    EXPECT_TRUE(std::equal(&DayGrid[0][0][0], &DayGrid[0][0][0] + 13 * 7 * 8, &Fresh[0][0][0]));
-    EXPECT_EQ(MonthDays[2], 28);
+    EXPECT_TRUE(std::equal(&Grid.DayGrid[0][0][0], &Grid.DayGrid[0][0][0] + 13 * 7 * 8, &Fresh[0][0][0]));
+    EXPECT_EQ(Grid.MonthDays[2], 28);
 }
 
 TEST_F(YearGridTest, Year0LeavesAnEmptyGrid)
@@ -255,7 +251,7 @@ TEST_F(YearGridTest, Year0LeavesAnEmptyGrid)
     for (int m = 1; m <= 12; ++m)
         for (int w = 1; w <= 6; ++w)
             for (int c = 1; c <= 7; ++c)
-                ASSERT_EQ(DayGrid[m][w][c], 0) << m << "/" << w << "/" << c;
+                ASSERT_EQ(Grid.DayGrid[m][w][c], 0) << m << "/" << w << "/" << c;
 }
 
 } // namespace

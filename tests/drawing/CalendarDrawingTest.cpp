@@ -1,12 +1,10 @@
 #include "drawing/CalendarDrawing.h"
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarText.h"
 #include "platform/Errors.h"
-#include "platform/Printer.h"
+#include "platform/Platform.h"
 #include "tests/support/CalendarTest.h"
-#include "tests/support/FakePrinter.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gmock/gmock.h>
@@ -25,26 +23,23 @@ using testing::ThrowsMessage;
 
 namespace {
 
-// The printer the scripted platform makes is a TFakePrinter, its page a recording canvas at 600 dpi.
+// 2022 with the built-in dates, drawn on the screen's 640-pixel surface unless a test says otherwise.
 class CalendarDrawingTest : public TCalendarTest
 {
 protected:
-    void SetUp() override
-    {
-        PaperSize = "A4";
-        SetDefaultHolidays();
-        CalYear = 2022;
-        BuildCalendar();
-    }
-
     void UseHolidays(const std::vector<std::string>& Keys)
     {
-        HolidayCount = 0;
+        Calendar.Holidays.Count = 0;
         for (const auto& Key : Keys)
-            Holidays[++HolidayCount] = Key;
+            Calendar.Holidays.Entries[++Calendar.Holidays.Count] = Key;
     }
 
-    TFakePrinter& MakePrinter() { return static_cast<TFakePrinter&>(Printer()); }
+    void DrawOnScreen(TCanvas& Canvas, std::int32_t StartLine = 0)
+    {
+        DrawCalendar(Calendar, TDrawingMode::Screen, 640, StartLine, Canvas);
+    }
+
+    TCalendar Calendar = MakeCalendar(2022, DefaultHolidays(), TPaperSize::A4);
 
     // The outputs drawn on line Y, in order.
     static std::vector<TCanvasEvent> OutputsAt(const TRecordingCanvas& Canvas, int Y)
@@ -62,7 +57,7 @@ protected:
 TEST_F(CalendarDrawingTest, ScreenLinePlanFromStartLineZero)
 {
     TRecordingCanvas Canvas;
-    DrawCalendar(0, Canvas);
+    DrawOnScreen(Canvas);
 
     const auto Outputs = Canvas.Outputs();
     ASSERT_FALSE(Outputs.empty());
@@ -93,7 +88,7 @@ TEST_F(CalendarDrawingTest, ScreenTitleIsOneLineBelowAnyStartLine)
     for (int StartLine : {-3, 0, 5}) {
         SCOPED_TRACE(StartLine);
         TRecordingCanvas Canvas;
-        DrawCalendar(StartLine, Canvas);
+        DrawOnScreen(Canvas, StartLine);
         const auto Outputs = Canvas.Outputs();
         EXPECT_EQ(Outputs.front().Y, (StartLine + 1) * 11);
         EXPECT_EQ(Outputs.back().Y, (StartLine + 33) * 11);
@@ -106,7 +101,7 @@ TEST_F(CalendarDrawingTest, ScreenTitleIsOneLineBelowAnyStartLine)
 TEST_F(CalendarDrawingTest, StylesAndColoursOfEveryOutput)
 {
     TRecordingCanvas Canvas;
-    DrawCalendar(0, Canvas);
+    DrawOnScreen(Canvas);
 
     const auto Outputs = Canvas.Outputs();
     ASSERT_EQ(Outputs.size(), 1u + 8u + 20u + 2u * 4u);
@@ -141,7 +136,7 @@ TEST_F(CalendarDrawingTest, RowRunsStartWhereThePreviousEnded)
 {
     UseHolidays({"30/01", "31/01", "01/01", "05/03"});
     TRecordingCanvas Canvas;
-    DrawCalendar(0, Canvas);
+    DrawOnScreen(Canvas);
 
     struct TRun
     {
@@ -172,7 +167,7 @@ TEST_F(CalendarDrawingTest, RowRunsStartWhereThePreviousEnded)
         EXPECT_EQ(Row[i].Color, Expected[i].Bold ? clMaroon : clBlack);
         Joined += Row[i].Text;
     }
-    EXPECT_EQ(Joined, WeekRowText(0, 1));
+    EXPECT_EQ(Joined, WeekRowText(Calendar, 0, 1));
 
     // A row without holidays is one output of 87 characters at the column origin.
     EXPECT_THAT(OutputsAt(Canvas, 66),
@@ -200,11 +195,9 @@ TEST_F(CalendarDrawingTest, ScreenCentringOnThePaintBoxWidth)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Width << " " << Case.Year);
-        PaintBoxWidth = Case.Width;
-        CalYear = Case.Year;
-        BuildCalendar();
+        Calendar = MakeCalendar(Case.Year, DefaultHolidays(), TPaperSize::A4);
         TRecordingCanvas Canvas;
-        DrawCalendar(0, Canvas);
+        DrawCalendar(Calendar, TDrawingMode::Screen, Case.Width, 0, Canvas);
 
         const auto& Events = Canvas.Events();
         const auto FirstWidth = std::find_if(Events.begin(), Events.end(),
@@ -227,38 +220,36 @@ TEST_F(CalendarDrawingTest, ScreenCentringOnThePaintBoxWidth)
     }
 }
 
-// The printer's page at 600 dpi: line height from the body font the caller set, centring on the page
-// width, the title on the start line itself. Only "A4" exactly selects the larger sizes.
-TEST_F(CalendarDrawingTest, PrinterMetricsByPaperSize)
+// A page at 600 dpi: line height from the body font the caller set, centring on the page width, the
+// title on the start line itself.
+TEST_F(CalendarDrawingTest, PageMetricsByPaperSize)
 {
     struct TCase
     {
-        const char* Paper;
+        const char* Name;
+        TPaperSize Paper;
         int Body;
         int Title;
         int LineHeight;
     };
     const TCase Cases[] = {
-        {"A4", 10, 14, 83},
-        {"A6", 5, 10, 42},
-        {"a4", 5, 10, 42},
-        {"", 5, 10, 42},
+        {"A4", TPaperSize::A4, 10, 14, 83},
+        {"A6", TPaperSize::A6, 5, 10, 42},
     };
+    const int PageWidth = 4760;
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Paper);
-        ResetPrinter();
-        TFakePrinter& Fake = MakePrinter();
-        PaperSize = Case.Paper;
-        TRecordingCanvas& Page = Fake.Page;
+        SCOPED_TRACE(Case.Name);
+        Calendar.PaperSize = Case.Paper;
+        TRecordingCanvas Page(600);
         Page.SetFontSize(Case.Body);
         const std::int32_t StartLine = 40;
-        DrawCalendar(StartLine, Page);
+        DrawCalendar(Calendar, TDrawingMode::Page, PageWidth, StartLine, Page);
 
         const auto Outputs = Page.Outputs();
         ASSERT_EQ(Outputs.size(), 37u);
-        const int Origin = (Fake.Width - 84 * Page.CellWidth(Case.Body)) / 2;
+        const int Origin = (PageWidth - 84 * Page.CellWidth(Case.Body)) / 2;
         EXPECT_EQ(Outputs.front().Size, Case.Title);
-        EXPECT_EQ(Outputs.front().X, (Fake.Width - 17 * Page.CellWidth(Case.Title)) / 2);
+        EXPECT_EQ(Outputs.front().X, (PageWidth - 17 * Page.CellWidth(Case.Title)) / 2);
         EXPECT_EQ(Outputs.front().Y, StartLine * Case.LineHeight);
         EXPECT_EQ(Outputs[1].Text, MonthTitles[0]);
         EXPECT_EQ(Outputs[1].X, Origin);
@@ -276,46 +267,32 @@ TEST_F(CalendarDrawingTest, PrinterMetricsByPaperSize)
     }
 }
 
-// Only the printer's own canvas selects printer metrics; the drawing never makes the printer.
-TEST_F(CalendarDrawingTest, AnyOtherCanvasUsesScreenMetrics)
+// The mode chooses the metrics, whatever the canvas: a fine canvas in screen mode is drawn with the
+// screen's lines and sizes. The drawing never makes the printer.
+TEST_F(CalendarDrawingTest, ScreenModeOnAFineCanvasKeepsScreenMetrics)
 {
-    TRecordingCanvas Other(600);
-    DrawCalendar(0, Other);
+    TRecordingCanvas Fine(600);
+    DrawOnScreen(Fine);
     EXPECT_EQ(Scripted.PrintersMade, 0);
-    EXPECT_EQ(PrinterIfMade(), nullptr);
-
-    MakePrinter();
-    TRecordingCanvas AfterPrinter(600);
-    DrawCalendar(0, AfterPrinter);
-    for (const TRecordingCanvas* Canvas : {&Other, &AfterPrinter}) {
-        const auto Outputs = Canvas->Outputs();
-        EXPECT_EQ(Outputs.front().Y, 11);
-        EXPECT_EQ(Outputs.back().Y, 363);
-        EXPECT_EQ(Outputs[1].X, (640 - 84 * Canvas->CellWidth(8)) / 2);
-    }
+    EXPECT_EQ(Platform().PrinterIfMade(), nullptr);
+    const auto Outputs = Fine.Outputs();
+    EXPECT_EQ(Outputs.front().Y, 11);
+    EXPECT_EQ(Outputs.back().Y, 363);
+    EXPECT_EQ(Outputs[1].X, (640 - 84 * Fine.CellWidth(8)) / 2);
 }
 
-TEST_F(CalendarDrawingTest, SetTextStyleKnowsTwoWordsExactly)
+TEST_F(CalendarDrawingTest, SetTextStyleSetsColourAndWeight)
 {
-    struct TCase
-    {
-        const char* Word;
-        bool Changes;
-        bool Bold;
-    };
-    const TCase Cases[] = {
-        {"bold", true, true},     {"normal", true, false}, {"Bold", false, false},
-        {"NORMAL", false, false}, {"", false, false},      {"italic", false, false},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Word);
+    for (const TTextStyle Style : {TTextStyle::Bold, TTextStyle::Normal}) {
         for (bool WasBold : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (Style == TTextStyle::Bold ? "bold" : "normal") << " on " << (WasBold ? "bold" : "plain"));
             TRecordingCanvas Canvas;
             Canvas.SetFontBold(WasBold);
             Canvas.SetFontColor(clBlue);
-            SetTextStyle(Case.Word, clMaroon, Canvas);
-            EXPECT_EQ(Canvas.FontColor(), Case.Changes ? clMaroon : clBlue);
-            EXPECT_EQ(Canvas.FontBold(), Case.Changes ? Case.Bold : WasBold);
+            SetTextStyle(Style, clMaroon, Canvas);
+            EXPECT_EQ(Canvas.FontColor(), clMaroon);
+            EXPECT_EQ(Canvas.FontBold(), Style == TTextStyle::Bold);
         }
     }
 }
@@ -325,7 +302,7 @@ TEST_F(CalendarDrawingTest, CanvasFailurePropagates)
 {
     TRecordingCanvas Canvas;
     Canvas.FailAtOutput = 4;
-    EXPECT_THAT([&] { DrawCalendar(0, Canvas); },
+    EXPECT_THAT([&] { DrawOnScreen(Canvas); },
                 ThrowsMessage<TPrinterError>(StrEq("Printer is not currently printing")));
     EXPECT_EQ(Canvas.Outputs().size(), 4u);
 }

@@ -1,8 +1,7 @@
 #include "drawing/CalendarText.h"
 #include "tests/support/CalendarTest.h"
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,14 +47,15 @@ struct TComposedRow
     }
 };
 
-TComposedRow Compose(int Quarter, int WeekRow)
+TComposedRow Compose(const TCalendar& Calendar, int Quarter, int WeekRow)
 {
     TComposedRow Row;
-    const std::string Last = ComposeWeekRow(Quarter, WeekRow, [&Row](const std::string& PlainRun, std::uint8_t Day) {
-        Row.Runs.push_back(PlainRun);
-        Row.Runs.push_back(DayText(Day) + " ");
-        Row.HolidayDays.push_back(Day);
-    });
+    const std::string Last =
+        ComposeWeekRow(Calendar, Quarter, WeekRow, [&Row](const std::string& PlainRun, std::uint8_t Day) {
+            Row.Runs.push_back(PlainRun);
+            Row.Runs.push_back(DayText(Day) + " ");
+            Row.HolidayDays.push_back(Day);
+        });
     Row.Runs.push_back(Last);
     return Row;
 }
@@ -63,18 +63,19 @@ TComposedRow Compose(int Quarter, int WeekRow)
 class CalendarTextTest : public TCalendarTest
 {
 protected:
-    static void Build(int Year)
-    {
-        CalYear = static_cast<std::uint16_t>(Year);
-        BuildCalendar();
-    }
+    void Build(int Year) { Calendar.Grid = BuildCalendar(static_cast<std::uint16_t>(Year)); }
 
-    static void SetHolidays(std::initializer_list<const char*> Keys)
+    template <class TKeys> void SetHolidays(const TKeys& Keys)
     {
-        HolidayCount = 0;
+        Calendar.Holidays.Count = 0;
         for (const char* Key : Keys)
-            Holidays[++HolidayCount] = Key;
+            Calendar.Holidays.Entries[++Calendar.Holidays.Count] = Key;
     }
+    void SetHolidays(std::initializer_list<const char*> Keys) { SetHolidays<std::initializer_list<const char*>>(Keys); }
+
+    TComposedRow Compose(int Quarter, int WeekRow) const { return ::Compose(Calendar, Quarter, WeekRow); }
+
+    TCalendar Calendar;
 };
 
 TEST_F(CalendarTextTest, MonthTitlesAreTheNamesCentredInTheirRuns)
@@ -142,47 +143,6 @@ TEST_F(CalendarTextTest, PadNumberFillsToTheWidthButNeverCuts)
     }
 }
 
-TEST_F(CalendarTextTest, HolidayKeyIsDayThenMonthInTwoDigits)
-{
-    EXPECT_EQ(HolidayKey(9, 8), "09/08");
-    EXPECT_EQ(HolidayKey(1, 5), "01/05");
-    EXPECT_EQ(HolidayKey(25, 12), "25/12");
-    EXPECT_EQ(HolidayKey(31, 10), "31/10");
-}
-
-TEST_F(CalendarTextTest, Year2022FirstQuarterRow1FoldsJanuary30And31BesideTheHoliday)
-{
-    Build(2022);
-    SetDefaultHolidays();
-    const TComposedRow Row = Compose(0, 1);
-    EXPECT_THAT(Row.Lengths(), ElementsAre(24u, 4u, 59u));
-    EXPECT_THAT(Row.HolidayDays, ElementsAre(1));
-    EXPECT_EQ(Row.Runs[0], " 30  31" + Spaces(17));
-    EXPECT_EQ(Row.Runs[1], "  1 ");
-    EXPECT_EQ(Row.Runs[2], Spaces(11) + "1   2   3   4   5" + Spaces(12) + "1   2   3   4   5" + Spaces(2));
-}
-
-TEST_F(CalendarTextTest, Year2022FirstQuarterRow5IsOnePlainRun)
-{
-    Build(2022);
-    SetDefaultHolidays();
-    const TComposedRow Row = Compose(0, 5);
-    EXPECT_THAT(Row.Lengths(), ElementsAre(87u));
-    EXPECT_EQ(Row.Runs[0], " 23  24  25  26  27  28  29   27  28" + Spaces(23) + "27  28  29  30  31" + Spaces(10));
-}
-
-TEST_F(CalendarTextTest, Year2022LastQuarterRow5HasChristmasInDecembersFirstCell)
-{
-    Build(2022);
-    SetDefaultHolidays();
-    const TComposedRow Row = Compose(3, 5);
-    EXPECT_THAT(Row.Lengths(), ElementsAre(58u, 4u, 25u));
-    EXPECT_THAT(Row.HolidayDays, ElementsAre(25));
-    EXPECT_EQ(Row.Runs[0], " 23  24  25  26  27  28  29   27  28  29  30" + Spaces(14));
-    EXPECT_EQ(Row.Runs[1], " 25 ");
-    EXPECT_EQ(Row.Runs[2], " 26  27  28  29  30  31  ");
-}
-
 struct THolidayRowCase
 {
     const char* Name;
@@ -192,7 +152,11 @@ struct THolidayRowCase
     int WeekRow;
     std::vector<std::size_t> Lengths;
     std::vector<int> HolidayDays;
+    // The runs' exact texts, where a row spells them out.
+    std::vector<std::string> Runs = {};
 };
+
+const std::vector<const char*> BuiltInKeys = {"01/01", "01/05", "09/08", "25/12"};
 
 void PrintTo(const THolidayRowCase& Case, std::ostream* Out)
 {
@@ -207,17 +171,18 @@ TEST_P(CalendarTextHolidayRowTest, RunsSplitAroundTheHolidayCells)
 {
     const THolidayRowCase& Case = GetParam();
     Build(Case.Year);
-    const std::string Plain = WeekRowText(Case.Quarter, Case.WeekRow);
-    HolidayCount = 0;
-    for (const char* Key : Case.Keys)
-        Holidays[++HolidayCount] = Key;
+    const std::string Plain = WeekRowText(Calendar, Case.Quarter, Case.WeekRow);
+    SetHolidays(Case.Keys);
 
     const TComposedRow Row = Compose(Case.Quarter, Case.WeekRow);
     EXPECT_THAT(Row.Lengths(), ElementsAreArray(Case.Lengths));
     EXPECT_THAT(Row.HolidayDays, ElementsAreArray(Case.HolidayDays));
+    if (!Case.Runs.empty()) {
+        EXPECT_THAT(Row.Runs, ElementsAreArray(Case.Runs));
+    }
     // Marking holidays moves no character: the runs still join to the row's plain text.
     EXPECT_EQ(Row.Joined(), Plain);
-    EXPECT_EQ(WeekRowText(Case.Quarter, Case.WeekRow), Plain);
+    EXPECT_EQ(WeekRowText(Calendar, Case.Quarter, Case.WeekRow), Plain);
 }
 
 // January and October 2022 start on Saturday (30 and 31 in row 6), July 2022 and December 2023 on Friday (31 in
@@ -225,6 +190,32 @@ TEST_P(CalendarTextHolidayRowTest, RunsSplitAroundTheHolidayCells)
 INSTANTIATE_TEST_SUITE_P(
     WeekRows, CalendarTextHolidayRowTest,
     ::testing::Values(
+        THolidayRowCase{"Year2022FirstQuarterRow1FoldsJanuary30And31BesideTheHoliday",
+                        2022,
+                        BuiltInKeys,
+                        0,
+                        1,
+                        {24, 4, 59},
+                        {1},
+                        {" 30  31" + Spaces(17), "  1 ",
+                         Spaces(11) + "1   2   3   4   5" + Spaces(12) + "1   2   3   4   5" + Spaces(2)}},
+        THolidayRowCase{"Year2022FirstQuarterRow5IsOnePlainRun",
+                        2022,
+                        BuiltInKeys,
+                        0,
+                        5,
+                        {87},
+                        {},
+                        {" 23  24  25  26  27  28  29   27  28" + Spaces(23) + "27  28  29  30  31" + Spaces(10)}},
+        THolidayRowCase{
+            "Year2022LastQuarterRow5HasChristmasInDecembersFirstCell",
+            2022,
+            BuiltInKeys,
+            3,
+            5,
+            {58, 4, 25},
+            {25},
+            {" 23  24  25  26  27  28  29   27  28  29  30" + Spaces(14), " 25 ", " 26  27  28  29  30  31  "}},
         THolidayRowCase{"HolidayInFirstCellLeavesFirstRunEmpty", 2022, {"02/01"}, 0, 2, {0, 4, 83}, {2}},
         THolidayRowCase{
             "AdjacentHolidaysHaveAnEmptyRunBetween", 2022, {"03/01", "04/01"}, 0, 2, {4, 4, 0, 4, 75}, {3, 4}},
@@ -259,7 +250,7 @@ TEST_F(CalendarTextTest, EveryRowOfManyYearsIs87CharactersAndShowsEachDayOnce)
     for (int Year : {1, 2, 3, 4, 100, 400, 1582, 9999, 32767, 65532, 65535})
         Years.push_back(Year);
 
-    SetDefaultHolidays();
+    Calendar.Holidays = DefaultHolidays();
     for (int Year : Years) {
         SCOPED_TRACE(Year);
         Build(Year);
@@ -283,7 +274,7 @@ TEST_F(CalendarTextTest, EveryRowOfManyYearsIs87CharactersAndShowsEachDayOnce)
                 const int m = 3 * q + Block + 1;
                 std::sort(Seen[Block].begin(), Seen[Block].end());
                 std::vector<int> All;
-                for (int Day = 1; Day <= MonthDays[m]; ++Day)
+                for (int Day = 1; Day <= Calendar.Grid.MonthDays[m]; ++Day)
                     All.push_back(Day);
                 ASSERT_EQ(Seen[Block], All) << "month " << m;
             }
@@ -324,17 +315,17 @@ TEST_F(CalendarTextTest, DescriptionNamesEveryDayWithItsWeekdayAndTheHolidays)
             }
             Expected += ".";
         }
-        EXPECT_EQ(CalendarDescription(), Expected);
+        EXPECT_EQ(CalendarDescription(Calendar), Expected);
     }
 
     // The worked example: 2027 begins on a Friday, and 25 December 2027 is a Saturday.
     Build(2027);
-    const std::string Text = CalendarDescription();
+    const std::string Text = CalendarDescription(Calendar);
     EXPECT_EQ(Text.substr(0, 58), "January: Friday 1 (holiday), Saturday 2, Sunday 3, Monday ");
     EXPECT_NE(Text.find("\nFebruary: Monday 1, "), std::string::npos);
     EXPECT_NE(Text.find(", Friday 24, Saturday 25 (holiday), Sunday 26, "), std::string::npos);
     EXPECT_EQ(Text.substr(Text.size() - 25), ", Thursday 30, Friday 31.");
-    EXPECT_EQ(CalendarTitle(), "Calendar for 2027");
+    EXPECT_EQ(CalendarTitle(Calendar), "Calendar for 2027");
 }
 
 } // namespace

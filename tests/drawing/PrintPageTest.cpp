@@ -1,10 +1,8 @@
 #include "drawing/PrintPage.h"
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
 #include "platform/Errors.h"
-#include "platform/Printer.h"
 #include "tests/support/CalendarTest.h"
 #include "tests/support/FakePrinter.h"
 #include "tests/support/RecordingCanvas.h"
@@ -24,20 +22,19 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-// The scripted platform's printer: a TFakePrinter whose page, a recording canvas at 600 dpi, also
-// records the job calls in their order among the drawing.
+// The paper size a table names.
+TPaperSize PaperNamed(const std::string& Name)
+{
+    EXPECT_TRUE(Name == "A4" || Name == "A6") << Name;
+    return Name == "A4" ? TPaperSize::A4 : TPaperSize::A6;
+}
+
+// The calendar of 2024 with the built-in dates, printed on a TFakePrinter whose page, a recording canvas
+// at 600 dpi, also records the job calls in their order among the drawing.
 class PrintPageTest : public TCalendarTest
 {
 protected:
-    void SetUp() override
-    {
-        CalYear = 2024;
-        BuildCalendar();
-        SetDefaultHolidays();
-        PaperSize = "A4";
-        PictureFile = "/start/kitten.bmp";
-        Fake = &static_cast<TFakePrinter&>(Printer());
-    }
+    void Print() { PrintCalendarPage(Calendar, PictureFile, *Fake, Shown); }
 
     // The job calls and the pictures drawn, in order.
     std::vector<std::string> Names() const
@@ -65,7 +62,10 @@ protected:
         Scripted.BitmapsRead.clear();
     }
 
-    TFakePrinter* Fake = nullptr;
+    TCalendar Calendar = MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4);
+    const std::string PictureFile = "/start/kitten.bmp";
+    TFakePrinter Printer;
+    TFakePrinter* Fake = &Printer;
     TFakePicture Shown;
 };
 
@@ -79,11 +79,10 @@ struct TPageCase
     int StartLine;
 };
 
-// 600 dpi: 10 points are 83 pixels, 5 points 42. Only "A4" exactly selects the larger size.
+// 600 dpi: 10 points are 83 pixels, 5 points 42.
 const TPageCase PageCases[] = {
-    {"A4", "A4", 4760, 6814, 83, 45}, // 6814 / 166 = 41
-    {"A6", "A6", 4760, 6814, 42, 85}, // 6814 / 84 = 81
-    {"LowerCaseA4", "a4", 4760, 6814, 42, 85},
+    {"A4", "A4", 4760, 6814, 83, 45},         // 6814 / 166 = 41
+    {"A6", "A6", 4760, 6814, 42, 85},         // 6814 / 84 = 81
     {"OddHeight", "A6", 2360, 3315, 42, 43},  // 3315 / 84 = 39; the picture ends at 1657
     {"WholeLines", "A4", 4760, 6640, 83, 44}, // 6640 = 40 whole lines of 166: exactly four below
 };
@@ -93,11 +92,11 @@ TEST_F(PrintPageTest, DrawsOnePageInOrder)
     for (const auto& Case : PageCases) {
         SCOPED_TRACE(Case.Name);
         Clear();
-        PaperSize = Case.Paper;
+        Calendar.PaperSize = PaperNamed(Case.Paper);
         Fake->Width = Case.Width;
         Fake->Height = Case.Height;
 
-        PrintCalendarPage(Printer(), Shown);
+        Print();
 
         EXPECT_THAT(Scripted.BitmapsRead, ElementsAre("/start/kitten.bmp"));
         EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "EndDoc"));
@@ -135,7 +134,7 @@ TEST_F(PrintPageTest, UnreadablePictureFileBeginsNoJob)
         SCOPED_TRACE(Message);
         Clear();
         Scripted.BitmapError = Failure;
-        EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); }, ThrowsMessage<TBitmapError>(StrEq(Message)));
+        EXPECT_THAT([this] { Print(); }, ThrowsMessage<TBitmapError>(StrEq(Message)));
         EXPECT_TRUE(Fake->Page.Events().empty()) << "nothing reached the printer";
     }
 }
@@ -143,8 +142,7 @@ TEST_F(PrintPageTest, UnreadablePictureFileBeginsNoJob)
 TEST_F(PrintPageTest, FailureOnThePageAbortsTheJob)
 {
     Fake->Page.FailAtOutput = 4;
-    EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); },
-                ThrowsMessage<TPrinterError>(StrEq("Printer is not currently printing")));
+    EXPECT_THAT([this] { Print(); }, ThrowsMessage<TPrinterError>(StrEq("Printer is not currently printing")));
     EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "Abort"));
     EXPECT_FALSE(Fake->Printing());
 }
@@ -152,8 +150,7 @@ TEST_F(PrintPageTest, FailureOnThePageAbortsTheJob)
 TEST_F(PrintPageTest, JobAlreadyOpenIsNeitherAbortedNorEnded)
 {
     Fake->Open = true;
-    EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); },
-                ThrowsMessage<TPrinterError>(StrEq("Printing in progress")));
+    EXPECT_THAT([this] { Print(); }, ThrowsMessage<TPrinterError>(StrEq("Printing in progress")));
     EXPECT_TRUE(Fake->Page.Events().empty());
     EXPECT_TRUE(Fake->Printing()) << "the job under way goes on";
 }
@@ -161,7 +158,7 @@ TEST_F(PrintPageTest, JobAlreadyOpenIsNeitherAbortedNorEnded)
 TEST_F(PrintPageTest, SpoolerRefusalIsReported)
 {
     Fake->SpoolerAnswer = "Destination \"CalendarPDF\" is not accepting jobs.";
-    EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); },
+    EXPECT_THAT([this] { Print(); },
                 ThrowsMessage<TPrinterError>(StrEq("Destination \"CalendarPDF\" is not accepting jobs.")));
     EXPECT_THAT(Names(), ElementsAre("BeginDoc", "StretchDraw", "EndDoc"));
 }
@@ -220,28 +217,24 @@ const TFitCase FitCases[] = {
     {"LetterLandscapeA6Type", "A6", 6400, 4900, 62, nullptr},   // 4900 / 84 = 58, (62 + 33) 42 = 3990
 };
 
-// The scripted platform's printer is a TFakePrinter whose page is a recording canvas at 600 dpi: 10
-// points are 83 pixels high and 50 wide, 14 points 117 and 70, 5 points 42 and 25.
+// The printer is a TFakePrinter whose page is a recording canvas at 600 dpi: 10 points are 83 pixels
+// high and 50 wide, 14 points 117 and 70, 5 points 42 and 25.
 class PrintFitBase : public TCalendarTest
 {
 protected:
-    void SetUp() override
-    {
-        CalYear = 2024;
-        BuildCalendar();
-        SetDefaultHolidays();
-        PictureFile = "/start/kitten.bmp";
-        Fake = &static_cast<TFakePrinter&>(Printer());
-    }
-
     void UseHolidays(const std::vector<std::string>& Keys)
     {
-        HolidayCount = 0;
+        Calendar.Holidays.Count = 0;
         for (const auto& Key : Keys)
-            Holidays[++HolidayCount] = Key;
+            Calendar.Holidays.Entries[++Calendar.Holidays.Count] = Key;
     }
 
-    TFakePrinter* Fake = nullptr;
+    void Print() { PrintCalendarPage(Calendar, PictureFile, *Fake, Shown); }
+
+    TCalendar Calendar = MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4);
+    const std::string PictureFile = "/start/kitten.bmp";
+    TFakePrinter Printer;
+    TFakePrinter* Fake = &Printer;
     TFakePicture Shown;
 };
 
@@ -252,13 +245,13 @@ class PrintFitTest : public PrintFitBase, public ::testing::WithParamInterface<T
 TEST_P(PrintFitTest, PrintsOnlyACalendarThatFits)
 {
     const TFitCase& Case = GetParam();
-    PaperSize = Case.Type;
+    Calendar.PaperSize = PaperNamed(Case.Type);
     Fake->Width = Case.Width;
     Fake->Height = Case.Height;
     TRecordingCanvas& Page = Fake->Page;
 
     if (Case.Message != nullptr) {
-        EXPECT_THAT([this] { PrintCalendarPage(Printer(), Shown); }, ThrowsMessage<TPrinterError>(StrEq(Case.Message)));
+        EXPECT_THAT([this] { Print(); }, ThrowsMessage<TPrinterError>(StrEq(Case.Message)));
         EXPECT_THAT(Fake->Jobs, ElementsAre("BeginDoc", "Abort"));
         EXPECT_TRUE(Page.Outputs().empty());
         for (const TCanvasEvent& Event : Page.Events())
@@ -267,7 +260,7 @@ TEST_P(PrintFitTest, PrintsOnlyACalendarThatFits)
         return;
     }
 
-    PrintCalendarPage(Printer(), Shown);
+    Print();
     EXPECT_THAT(Fake->Jobs, ElementsAre("BeginDoc", "EndDoc"));
     const auto Outputs = Page.Outputs();
     ASSERT_EQ(Outputs.size(), 37u);
@@ -292,20 +285,18 @@ INSTANTIATE_TEST_SUITE_P(PaperAndType, PrintFitTest, ::testing::ValuesIn(FitCase
 // measuring changes neither the outputs nor the font they are drawn in.
 TEST_F(PrintFitBase, FittingPageIsDrawnAsWithoutTheCheck)
 {
-    PaperSize = "A4";
     UseHolidays({"01/01", "25/12", "29/02"});
     const auto Drawn = [this](bool Checked) {
-        ResetPrinter();
-        TFakePrinter& Made = static_cast<TFakePrinter&>(Printer());
+        TFakePrinter Made;
         Made.Width = 4760;
         Made.Height = 6815;
         if (Checked) {
-            PrintCalendarPage(Made, Shown);
+            PrintCalendarPage(Calendar, PictureFile, Made, Shown);
         } else {
             Made.Page.SetFontName("Courier New");
             Made.Page.SetFontFixedPitch(true);
             Made.Page.SetFontSize(10);
-            DrawCalendar(45, Made.Page);
+            DrawCalendar(Calendar, TDrawingMode::Page, Made.Width, 45, Made.Page);
         }
         std::vector<std::tuple<std::string, double, int, int, bool, TColor>> Outputs;
         for (const TCanvasEvent& Output : Made.Page.Outputs())

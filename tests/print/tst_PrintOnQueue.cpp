@@ -1,8 +1,7 @@
 // The Print command's page on a real spooler: a private cupsd with a PDF queue, read back with poppler.
 // The expected week rows come from std::chrono, not from the calendar's own composition.
 
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/PrintPage.h"
 #include "platform/Errors.h"
@@ -77,11 +76,11 @@ TPrintTestPlatform PrintPlatform;
 
 // Runs Print's page routine, waits until the printer object has handed the job over (or given up), and
 // returns the message it threw or showed in the error box, or an empty text.
-QString PrintMessage(const TQtPicture& Picture)
+QString PrintMessage(const TCalendar& Calendar, const std::string& PictureFile, const TQtPicture& Picture)
 {
     PrintPlatform.ErrorBoxes.clear();
     try {
-        PrintCalendarPage(Printer(), Picture);
+        PrintCalendarPage(Calendar, PictureFile, Printer(), Picture);
     } catch (const TPlatformError& Error) {
         return QString::fromStdString(Error.what());
     }
@@ -192,13 +191,20 @@ private:
     std::unique_ptr<TPlatformGuard> Installed;
     QTemporaryDir StartDir;
     TQtPicture Shown{QImage()};
+    // What the window would print: 2024 with the built-in dates, A4, the start folder's kitten.bmp.
+    TCalendar Calendar;
+    std::string PictureFile;
+
+    static TPaperSize PaperNamed(const QString& Name) { return Name == "A4" ? TPaperSize::A4 : TPaperSize::A6; }
+
+    QString PrintMessage(const TQtPicture& Picture) { return ::PrintMessage(Calendar, PictureFile, Picture); }
     QString Skip;
 
     // Prints the page on Paper through the default queue and returns the file the queue captured, or an
     // empty text (with a warning saying why).
     QString PrintAndCapture(const QString& Paper)
     {
-        PaperSize = Paper.toStdString();
+        Calendar.PaperSize = PaperNamed(Paper);
         const QList<int> Before = JobIds();
         const QString Message = PrintMessage(Shown);
         if (!Message.isEmpty()) {
@@ -226,10 +232,7 @@ private:
             QSKIP(qPrintable(Skip));
         Installed = std::make_unique<TPlatformGuard>(PrintPlatform);
         UseCupsServer({});
-        CalYear = 2024;
-        BuildCalendar();
-        SetDefaultHolidays();
-        PaperSize = "A4";
+        Calendar = MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4);
         PictureFile = StartDir.filePath("kitten.bmp").toStdString();
     }
 
@@ -335,14 +338,13 @@ private slots:
     void samePageAsQtEngineGives()
     {
         QFETCH(QString, Paper);
-        PaperSize = Paper.toStdString();
+        Calendar.PaperSize = PaperNamed(Paper);
 
-        // The reference printer stands in as the printer object: the drawing knows the printer's canvas
-        // by its identity.
+        // The reference printer stands in as the printer object.
         QList<int> Before = JobIds();
         ResetPrinter();
         PrintPlatform.Maker = [] { return std::make_unique<TQtEnginePrinter>(); };
-        PrintCalendarPage(Printer(), Shown);
+        PrintCalendarPage(Calendar, PictureFile, Printer(), Shown);
         ResetPrinter();
         PrintPlatform.Maker = nullptr;
         const int ReferenceJob = NewJob(Before);
@@ -586,8 +588,7 @@ private slots:
         QVERIFY(!AddQueue("Uneven", {"--ppd", Written.fileName(), "-o", "PageSize=" + Paper}).isEmpty());
         QCOMPARE(RunCupsTool("lpadmin", {"-d", "Uneven"}), 0);
         ResetPrinter();
-        CalYear = 2027;
-        BuildCalendar();
+        Calendar = MakeCalendar(2027, Calendar.Holidays, Calendar.PaperSize);
 
         // Turned to landscape as the set-up dialog hands it over.
         auto Chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -596,7 +597,7 @@ private slots:
         Chosen->setPageOrientation(QPageLayout::Landscape);
         PrintPlatform.QtPrinter(Printer()).Adopt(std::move(Chosen));
 
-        PaperSize = Type.toStdString();
+        Calendar.PaperSize = PaperNamed(Type);
         const QString Message = PrintMessage(Shown);
         if (!Fits) {
             QCOMPARE(Message, QString("The calendar does not fit on this page: choose A6, larger paper or portrait "
@@ -670,14 +671,13 @@ private slots:
         QVERIFY(!AddQueue("CalendarA5", {"-o", "PageSize=A5"}).isEmpty());
         QCOMPARE(RunCupsTool("lpadmin", {"-d", "CalendarA5"}), 0);
         ResetPrinter();
-        CalYear = 2027;
-        BuildCalendar();
+        Calendar = MakeCalendar(2027, Calendar.Holidays, Calendar.PaperSize);
 
         // The printer object lays the page out on the queue's own paper, as the spooler prints it.
         QVERIFY2(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()),
                  "the printer object did not take up the queue's default paper");
 
-        PaperSize = "A4";
+        Calendar.PaperSize = TPaperSize::A4;
         QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));
         QVERIFY(!Printer().Printing());
         // The command has returned: the server would list a job submitted by now.
@@ -686,7 +686,7 @@ private slots:
         QVERIFY(CapturedFiles("CalendarA5").isEmpty());
         QVERIFY(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()));
 
-        PaperSize = "A6";
+        Calendar.PaperSize = TPaperSize::A6;
         const QString Message = PrintMessage(Shown);
         QVERIFY2(Message.isEmpty(), qPrintable(Message));
         const int Job = NewJob({});

@@ -72,8 +72,8 @@ private:
         for (int I = 0; I < Answers; ++I)
             State->SetupDialog->Answer(true);
         State->Start();
-        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
-        Form1->Picture().Assign(TQtPicture(LargePicture()));
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(Form1->PictureFile()), "BMP"));
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
     }
 
     // The printer object, made now if it is not yet, as the Qt printer object the maker above made.

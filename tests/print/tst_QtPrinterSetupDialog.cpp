@@ -229,7 +229,7 @@ private slots:
         QVERIFY(!AddQueue("Third").isEmpty());
         ResetPrinter();
         QTemporaryDir Start;
-        PictureFile = Start.filePath("kitten.bmp").toStdString();
+        const std::string PictureFile = Start.filePath("kitten.bmp").toStdString();
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
         const QStringList& Boxes = QtPlatform.ErrorBoxes;
         QtPlatform.ErrorBoxes.clear();
@@ -248,7 +248,8 @@ private slots:
                     Button(Dialog, QDialogButtonBox::Ok)->click();
                 },
                 Shown);
-            PrintCalendarPage(Printer(), TQtPicture(QImage(8, 8, QImage::Format_RGB32)));
+            PrintCalendarPage(MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4), PictureFile, Printer(),
+                              TQtPicture(QImage(8, 8, QImage::Format_RGB32)));
             QVERIFY(QTest::qWaitFor([] { return !Printer().Printing(); }, 60000));
         } catch (const TPlatformError& Error) {
             Thrown = Error.what();

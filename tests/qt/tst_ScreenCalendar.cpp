@@ -1,7 +1,5 @@
-#include "calendar/HolidayList.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
-#include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
 #include "tests/support/QtCalendarCheck.h"
 #include "tests/support/QtCalendarTest.h"
@@ -16,16 +14,15 @@ class TestScreenCalendar : public TQtCalendarTest
 private:
     void SetUp() override;
 
+    TCalendar Calendar;
+
 private slots:
     void year2022WithBuiltInDates();
 };
 
 void TestScreenCalendar::SetUp()
 {
-    PaperSize = "A4";
-    SetDefaultHolidays();
-    CalYear = 2022;
-    BuildCalendar();
+    Calendar = MakeCalendar(2022, DefaultHolidays(), TPaperSize::A4);
 }
 
 // Maroon in the title and in the cells of 1 January, 1 May, 9 August and 25 December; blue on every
@@ -33,7 +30,7 @@ void TestScreenCalendar::SetUp()
 void TestScreenCalendar::year2022WithBuiltInDates()
 {
     TQtImageCanvas Canvas(640, 385);
-    DrawCalendar(0, Canvas);
+    DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
     const QImage Image = Canvas.Image();
     const QString Artefact = ArtifactsDir() + "/ScreenCalendar2022.png";
     QVERIFY(Image.save(Artefact, "PNG"));
@@ -42,7 +39,7 @@ void TestScreenCalendar::year2022WithBuiltInDates()
     QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch + " in " + Artefact));
 
     // A second drawing over the first changes nothing.
-    DrawCalendar(0, Canvas);
+    DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
     QCOMPARE(Canvas.Image(), Image);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
-// The base of every GoogleTest fixture. Set-up (its constructor) and tear-down (its destructor) put
-// every unit-level variable back as it is before start-up (ResetCoreState), so a fixture's own SetUp
-// cannot skip it; a scripted platform is installed for the test's length.
+// The base of every GoogleTest fixture: a scripted platform installed for the test's length. The core
+// keeps no state of its own, so there is nothing else to put back between tests.
 
-#include "tests/support/CoreState.h"
 #include "tests/support/ScriptedPlatform.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +9,6 @@
 class TCalendarTest : public testing::Test
 {
 protected:
-    TCalendarTest() { ResetCoreState(); }
-    ~TCalendarTest() override { ResetCoreState(); }
-
     TScriptedPlatform Scripted;
 
 private:

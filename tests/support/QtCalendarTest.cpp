@@ -1,10 +1,7 @@
 #include "tests/support/QtCalendarTest.h"
 
-#include "tests/support/CoreState.h"
-
 void TQtCalendarTest::init()
 {
-    ResetCoreState();
     TestPlatform = std::make_unique<TScriptedPlatform>();
     Installed = std::make_unique<TPlatformGuard>(*TestPlatform);
     SetUp();
@@ -13,7 +10,6 @@ void TQtCalendarTest::init()
 void TQtCalendarTest::cleanup()
 {
     TearDown();
-    ResetCoreState();
     Installed.reset();
     TestPlatform.reset();
 }

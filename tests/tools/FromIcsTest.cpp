@@ -2,10 +2,8 @@
 
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayLoader.h"
-#include "calendar/YearGrid.h"
-#include "drawing/CalendarText.h"
-#include "platform/Messages.h"
 #include "tests/support/CalendarTest.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -119,13 +117,14 @@ TEST_F(FromIcs, WritesTheDatesOfTheYearWithCrLf)
 TEST_F(FromIcs, TheCalendarMarksExactlyTheImportedDays)
 {
     ASSERT_EQ(Import(Holidays, "2026"), 0) << Err.str();
-    StartDir = Output;
-    LoadHolidaysFor(2026);
-    EXPECT_EQ(CalYear, 2026);
+    const THolidayLoad Loaded = LoadHolidays(Output, 2026, AskIn(Scripted.HolidayFileDialog));
+    ASSERT_TRUE(Loaded.Loaded()) << Loaded.Failure;
+    EXPECT_EQ(Loaded.Year, 2026);
     const std::set<std::pair<int, int>> Expected = {{1, 1}, {6, 4}, {25, 12}, {26, 12}};
     for (int Month = 1; Month <= 12; ++Month)
         for (int Day = 1; Day <= 31; ++Day)
-            EXPECT_EQ(IsHoliday(HolidayKey(Day, Month)), Expected.count({Day, Month}) == 1) << Day << "/" << Month;
+            EXPECT_EQ(Loaded.Holidays.IsHoliday(HolidayKey(Day, Month)), Expected.count({Day, Month}) == 1)
+                << Day << "/" << Month;
 }
 
 TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
@@ -143,10 +142,9 @@ TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
               "3 dates left out:\n01/11  First 11\n15/11  Middle 11\n01/12  First 12\n");
 
     // And the calendar takes all twenty without a notice.
-    StartDir = Output;
-    LoadHolidaysFor(2026);
-    EXPECT_EQ(HolidayCount, 20);
-    EXPECT_THAT(Scripted.Notices, IsEmpty());
+    const THolidayLoad Loaded = LoadHolidays(Output, 2026, AskIn(Scripted.HolidayFileDialog));
+    EXPECT_EQ(Loaded.Holidays.Count, 20);
+    EXPECT_THAT(Loaded.Notice, IsEmpty());
 }
 
 TEST_F(FromIcs, ARuleMoreOftenThanDailyIsNamedOnStandardError)

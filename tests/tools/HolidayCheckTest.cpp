@@ -1,7 +1,6 @@
 #include "tools/holidays/HolidayCheck.h"
 
 #include "tests/support/CalendarTest.h"
-#include "tests/support/CoreState.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -268,7 +267,6 @@ TEST_F(HolidayCheckFiles, TheSamplesPass)
         if (Name.rfind("hols", 0) != 0 || Entry.path().extension() != ".txt")
             continue;
         SCOPED_TRACE(Name);
-        ResetCoreState();
         std::ostringstream Out;
         std::ostringstream Err;
         EXPECT_EQ(CheckHolidayFile(Entry.path().string(), Out, Err), 0) << Out.str();

@@ -1,7 +1,6 @@
 #include "tools/holidays/HolidaysTool.h"
 
 #include "tests/support/CalendarTest.h"
-#include "tests/support/CoreState.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -26,7 +25,6 @@ struct TRun
 
 TRun RunTool(const std::vector<std::string>& Args)
 {
-    ResetCoreState();
     std::ostringstream Out;
     std::ostringstream Err;
     const int Status = RunHolidaysTool(Args, Out, Err);

@@ -3,11 +3,8 @@
 // scripts, with a start folder of the test's own, today in 2024, every box captured and the program's
 // own bitmap reader; and the three windows, made as start-up makes them.
 
-#include "calendar/HolidayList.h"
-#include "calendar/HolidayLoader.h"
-#include "calendar/YearGrid.h"
+#include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
-#include "drawing/PrintPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
@@ -79,11 +76,11 @@ public:
         Notice = std::make_unique<TForm3>();
     }
 
-    // The calendar of the present state drawn on a fresh surface, to compare the window's with.
-    static QImage FreshCalendar()
+    // Calendar drawn on a fresh screen surface, to compare the window's with.
+    static QImage FreshCalendar(const TCalendar& Calendar)
     {
         TQtImageCanvas Canvas(640, 385);
-        DrawCalendar(0, Canvas);
+        DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
         return Canvas.Image().copy();
     }
 

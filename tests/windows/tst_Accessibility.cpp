@@ -114,7 +114,7 @@ private slots:
             QSKIP(qPrintable("what the accessibility layer is told needs a bridge that is on: " + NoBridge));
         Told.clear();
         YearCommand("2027");
-        QCOMPARE(int(CalYear), 2027);
+        QCOMPARE(int(Form1->Calendar().Year()), 2027);
         QCOMPARE(State->Errors, QStringList());
 
         // Once each: a reader announces what it is told as often as it is told.
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(Description.count('\n'), 11);
 
         YearCommand("2027");
-        QCOMPARE(int(CalYear), 2027);
+        QCOMPARE(int(Form1->Calendar().Year()), 2027);
         QCOMPARE(State->Errors, QStringList());
 
         QCOMPARE(Accessible(Surface, QAccessible::Name), QString("Calendar for 2027"));

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(Form1->devicePixelRatioF(), 2.0);
         QCOMPARE(Form1->size(), QSize(648, 770));
         QCOMPARE(Control(Form1, "PaintBox1")->geometry(), QRect(4, 381, 640, 385));
-        QCOMPARE(PaintBoxWidth, 640);
+        QCOMPARE(Control(Form1, "PaintBox1")->width(), 640);
         const QImage& Surface = Form1->PaintBoxCanvas().Image();
         QCOMPARE(Surface.size(), QSize(1280, 770));
         QCOMPARE(Surface.devicePixelRatio(), 2.0);
@@ -122,7 +122,7 @@ private slots:
         const QRect Body(2 * 4, 2 * (381 + 33), 1280, 2 * (385 - 33));
         const QImage Sharp = Shot.copy(Body);
 
-        const QImage Plain = Save(TWindowsState::FreshCalendar(), "HighDensity-calendar@1x.png");
+        const QImage Plain = Save(TWindowsState::FreshCalendar(Form1->Calendar()), "HighDensity-calendar@1x.png");
         const QRect PlainBody(0, 33, 640, 385 - 33);
         const QImage Blurred = Plain.copy(PlainBody).scaled(1280, 704, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage Blocky = Plain.copy(PlainBody).scaled(1280, 704, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -182,12 +182,13 @@ private slots:
                 const int m = 3 * q + Block + 1;
                 for (int w = 1; w <= 5; ++w)
                     for (int c = 1; c <= 7; ++c) {
+                        const auto& DayGrid = Form1->Calendar().Grid.DayGrid;
                         const int Day = DayGrid[m][w][c] != 0 || w != 1 ? DayGrid[m][w][c] : DayGrid[m][6][c];
                         if (Day == 0)
                             continue;
                         const QRect Cell = Chars(4 + 8 * q + w, 29 * Block + 4 * (c - 1), 4);
                         const QByteArray What = QString("%1/%2 in %3").arg(Day).arg(m).arg(Where).toUtf8();
-                        if (IsHoliday(HolidayKey(Day, m))) {
+                        if (Form1->Calendar().IsHoliday(HolidayKey(Day, m))) {
                             HolidayCells.push_back(Cell);
                             QVERIFY2(CountHue(Shot, Cell, THue::Maroon) > 8, What.constData());
                             QVERIFY2(CountHue(Shot, Cell, THue::Black) == 0, What.constData());
@@ -219,7 +220,7 @@ private slots:
         for (int X = 0; X < 800; ++X)
             for (int Y = 0; Y < 600; ++Y)
                 Stripes.setPixel(X, Y, X % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        Form1->Picture().Assign(TQtPicture(Stripes));
+        Form1->ShowPicture(std::make_unique<TQtPicture>(Stripes));
         const QImage Shot = Form1->grab().toImage();
         const QRect Image1 = Control(Form1, "Image1")->geometry();
         const int Row = 2 * (Image1.top() + 100);

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(Form->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(Form->size(), QSize(648, 770));
         QCOMPARE(Control(Form, "Panel1")->geometry(), QRect(0, 0, 648, 770));
-        QCOMPARE(PaintBoxWidth, 640);
+        QCOMPARE(Control(Form1, "PaintBox1")->width(), 640);
         // The offscreen screen is lower than the window, so its top edge lies at the screen's.
         const QRect Available = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(Form->pos(), CentredPosition(Form->size(), Available));
@@ -96,7 +96,7 @@ private slots:
         }
 
         // And on screen: a red picture stops where the white surface begins.
-        Form1->Picture().Assign(TQtPicture(SolidImage(800, 600, Qt::red)));
+        Form1->ShowPicture(std::make_unique<TQtPicture>(SolidImage(800, 600, Qt::red)));
         const QImage Shot = Form1->grab().toImage();
         QCOMPARE(QColor(Shot.pixel(300, 380)), QColor(Qt::red));
         for (int Row = 381; Row <= 384; ++Row)
@@ -153,8 +153,12 @@ private slots:
         State->SetupDialog->Answer(false);
         State->Start();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        // The opposite paper setting, so that A4 and A6 each change it.
-        PaperSize = Button == "A4Btn" ? "A6" : "A4";
+        // The window starts on A4; from A6, the A4 command changes the setting too.
+        if (Button == "A4Btn") {
+            WhenModalShown([](QWidget* Window) { QTest::keyClick(Window, Qt::Key_Return); });
+            QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+            QVERIFY(Form1->Calendar().PaperSize == TPaperSize::A6);
+        }
         QWidget* Focused = Control(Form1, Button.toLatin1().constData());
         Focused->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), Focused);
@@ -174,10 +178,10 @@ private slots:
 
         if (Button == "StartButton") {
             QCOMPARE(Modal, QString("Form2"));
-            QCOMPARE(int(CalYear), 2027);
+            QCOMPARE(int(Form1->Calendar().Year()), 2027);
         } else if (Button == "A6Btn" || Button == "A4Btn") {
             QCOMPARE(Modal, QString("Form3"));
-            QCOMPARE(PaperSize, Button == "A6Btn" ? std::string("A6") : std::string("A4"));
+            QVERIFY(Form1->Calendar().PaperSize == (Button == "A6Btn" ? TPaperSize::A6 : TPaperSize::A4));
         } else if (Button == "PrintButton") {
             QCOMPARE(State->SetupDialog->Runs, 1);
         } else if (Button == "GetPictureButton") {
@@ -225,20 +229,21 @@ private slots:
         QCOMPARE(State->OpenDialog->Runs.size(), Chosen.isEmpty() ? 0u : 1u);
         QCOMPARE(State->Errors, Error.isEmpty() ? QStringList() : QStringList{Error});
         const std::string Folder = State->Dir.Path().string();
-        QCOMPARE(StartDir, Folder);
-        QCOMPARE(int(CalYear), Year);
+        const TCalendar& Shown = Form1->Calendar();
+        QCOMPARE(Form1->StartDir(), Folder);
+        QCOMPARE(int(Shown.Year()), Year);
         QStringList Loaded;
-        for (int Entry = 1; Entry <= HolidayCount; ++Entry)
-            Loaded << QString::fromStdString(Holidays[Entry]);
+        for (int Entry = 1; Entry <= Shown.Holidays.Count; ++Entry)
+            Loaded << QString::fromStdString(Shown.Holidays.Entries[Entry]);
         QCOMPARE(Loaded, List);
-        QCOMPARE(PaperSize, std::string("A4"));
-        QCOMPARE(PictureFile, Folder + "/kitten.bmp");
+        QVERIFY(Shown.PaperSize == TPaperSize::A4);
+        QCOMPARE(Form1->PictureFile(), Folder + "/kitten.bmp");
         // The grid was built and the calendar drawn for that year and list.
         QVERIFY(Form1->isVisible());
         const QString Mismatch = CalendarSurfaceMismatch(Form1->PaintBoxCanvas().Image(), Year, List);
         QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
         // Nothing is made that the start does not show.
-        QVERIFY(PrinterIfMade() == nullptr);
+        QVERIFY(Platform().PrinterIfMade() == nullptr);
     }
 
     void startupMakesNoPrinterAndNoPictureOrSetupDialog()
@@ -277,8 +282,8 @@ private slots:
         else
             State->PictureDialog->ConfirmWith(Path);
         State->Start();
-        const QImage Before = Form1->Picture().Image();
-        const std::string FileBefore = PictureFile;
+        const QImage Before = QtPictureOf(Form1->Picture()).Image();
+        const std::string FileBefore = Form1->PictureFile();
 
         QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
 
@@ -290,8 +295,8 @@ private slots:
         QCOMPARE(State->Errors, Error.isEmpty()
                                     ? QStringList()
                                     : QStringList{QString(Error).replace("%1", QString::fromStdString(Path))});
-        QCOMPARE(Form1->Picture().Image(), Before);
-        QCOMPARE(PictureFile, FileBefore);
+        QCOMPARE(QtPictureOf(Form1->Picture()).Image(), Before);
+        QCOMPARE(Form1->PictureFile(), FileBefore);
     }
 
     void pictureReplacedAndThenPictureFile()
@@ -306,7 +311,7 @@ private slots:
         QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
 
         QCOMPARE(State->Errors, QStringList());
-        QCOMPARE(PictureFile, Path);
+        QCOMPARE(Form1->PictureFile(), Path);
         QCOMPARE(Form1->Picture().Width(), 40);
         QCOMPARE(QColor(Form1->grab().toImage().pixel(300, 200)), QColor(Qt::blue));
         QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
@@ -323,12 +328,13 @@ private slots:
         // No kitten.bmp in the start folder yet: the set-up dialog ran, no job began.
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->SetupDialog->Runs, 1);
-        QCOMPARE(State->Errors, QStringList{QString::fromStdString("Calendar: Cannot open file " + PictureFile)});
+        QCOMPARE(State->Errors,
+                 QStringList{QString::fromStdString("Calendar: Cannot open file " + Form1->PictureFile())});
         QCOMPARE(State->Platform.PrintersMade, 1);
         QVERIFY(State->Platform.LastPrinter->Jobs.empty());
 
         // Cancelling the set-up dialog still prints.
-        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
+        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(Form1->PictureFile()), "BMP"));
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(State->SetupDialog->Runs, 2);
         QCOMPARE(State->Platform.LastPrinter->Jobs, std::vector<std::string>({"BeginDoc", "EndDoc"}));
@@ -341,7 +347,8 @@ private slots:
     {
         if (std::filesystem::exists("/kitten.bmp") || std::filesystem::exists("/hols2024.txt"))
             QSKIP("the root folder holds a kitten.bmp or a hols2024.txt of its own");
-        State->Platform.Directory = "/";
+        // Assigned by count: GCC 12 warns falsely about a one-character literal here.
+        State->Platform.Directory.assign(1, '/');
         State->OpenDialog->Cancel();
         State->SetupDialog->Answer(false);
         State->Start();
@@ -359,7 +366,7 @@ private slots:
         State->SetupDialog->Answer(true);
         State->SetupDialog->Answer(true);
         State->Start();
-        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(PictureFile), "BMP"));
+        QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(Form1->PictureFile()), "BMP"));
         // The printer object Print will use, made now to give it the landscape page.
         auto& Landscape = static_cast<TFakePrinter&>(Printer());
         Landscape.Width = 6815;
@@ -371,7 +378,8 @@ private slots:
                                             "or portrait orientation."});
         QCOMPARE(Jobs, std::vector<std::string>({"BeginDoc", "Abort"}));
 
-        PaperSize = "A6";
+        WhenModalShown([](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
         QCOMPARE(Jobs, std::vector<std::string>({"BeginDoc", "Abort", "BeginDoc", "EndDoc"}));
         QCOMPARE(State->Errors.size(), 1);

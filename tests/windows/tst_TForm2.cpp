@@ -151,7 +151,7 @@ private slots:
 
             QVERIFY2(Closed, "the steps did not close the dialog");
             QVERIFY(!Form2->isVisible());
-            QCOMPARE(int(CalYear), Years[Showing]);
+            QCOMPARE(int(Form1->Calendar().Year()), Years[Showing]);
             if (LastWithError) {
                 // Nothing changed, and the field keeps the refused text.
                 QCOMPARE(State->Errors, QStringList{Error});
@@ -182,7 +182,7 @@ private slots:
         Record({"<Field>"});
         Record({"<Esc>"});
         QCOMPARE(Focused, QStringList({"yearStr", "CancelButton", "CancelButton", "yearStr"}));
-        QCOMPARE(int(CalYear), 2025);
+        QCOMPARE(int(Form1->Calendar().Year()), 2025);
     }
 
     void eachCommandReloadsTheHolidays()
@@ -195,8 +195,8 @@ private slots:
             QTest::mouseClick(Control(Form1, "StartButton"), Qt::LeftButton);
             QCOMPARE(State->OpenDialog->Runs.size(), size_t(Command));
         }
-        QCOMPARE(int(CalYear), 2027);
-        QCOMPARE(int(HolidayCount), 4);
+        QCOMPARE(int(Form1->Calendar().Year()), 2027);
+        QCOMPARE(int(Form1->Calendar().Holidays.Count), 4);
     }
 
     void aFailedLoadChangesNothing()
@@ -204,15 +204,15 @@ private slots:
         // No file for 2027, and the file chosen instead cannot be read.
         State->OpenDialog->ConfirmWith(State->Dir.File("hols2028.txt"));
         const QImage Before = Form1->PaintBoxCanvas().Image().copy();
-        const std::string FirstHoliday = Holidays[1];
+        const std::string FirstHoliday = Form1->Calendar().Holidays.Entries[1];
 
         WhenModalShown([](QWidget* Dialog) { Play(Dialog, {"2027", "<Enter>"}); });
         QTest::mouseClick(Control(Form1, "StartButton"), Qt::LeftButton);
 
         QCOMPARE(State->Errors, QStringList{"Calendar: File not found"});
-        QCOMPARE(int(CalYear), 2024);
-        QCOMPARE(int(HolidayCount), 1);
-        QCOMPARE(Holidays[1], FirstHoliday);
+        QCOMPARE(int(Form1->Calendar().Year()), 2024);
+        QCOMPARE(int(Form1->Calendar().Holidays.Count), 1);
+        QCOMPARE(Form1->Calendar().Holidays.Entries[1], FirstHoliday);
         QCOMPARE(Form1->PaintBoxCanvas().Image(), Before);
     }
 

@@ -49,7 +49,7 @@ private slots:
             });
             QTest::mouseClick(Control(Form1, Press.Button), Qt::LeftButton);
             QCOMPARE(Showings, 1);
-            QCOMPARE(PaperSize, Press.Paper);
+            QVERIFY(Form1->Calendar().PaperSize == (Press.Paper == "A4" ? TPaperSize::A4 : TPaperSize::A6));
             QCOMPARE(Shown, Press.Notice);
             QCOMPARE(Focused, QString("BitBtn1"));
             QVERIFY(!Form3->isVisible());
@@ -118,7 +118,7 @@ private slots:
         });
         QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
         QCOMPARE(Second, QPoint(10, 20));
-        QCOMPARE(PaperSize, std::string("A6"));
+        QVERIFY(Form1->Calendar().PaperSize == TPaperSize::A6);
     }
 
 private:
