@@ -74,7 +74,7 @@ THolidayLoad LoadHolidays(const std::string& StartDir, std::uint16_t Year, const
             Load.Year = YearFromHolidayFileName(Path);
         }
         ReadHolidayFile(Path, Load);
-    } catch (const TPlatformError& Error) {
+    } catch (const TCalendarError& Error) {
         THolidayLoad Failed;
         Failed.Failure = Error.what();
         return Failed;

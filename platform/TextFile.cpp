@@ -68,7 +68,7 @@ struct TTextFile::TState
             return static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(C));
         } catch (const std::bad_alloc&) {
             throw;
-        } catch (const TPlatformError&) {
+        } catch (const TCalendarError&) {
             throw;
         } catch (const std::exception&) {
             throw TFileError::ReadFailed();

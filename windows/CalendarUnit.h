@@ -39,27 +39,25 @@ public:
     void ShowPicture(std::unique_ptr<TPicture> Picture);
     TQtImageCanvas& PaintBoxCanvas();
 
-    // The handlers. Each runs inside RunCommand, so a failure shows the error box and skips the rest.
+    // The handlers (A4Btn and A6Btn keep their designer names beside the other buttons'). Each runs inside
+    // RunCommand: a failure shows the error box and skips the rest of the handler.
     //
-    // The creation handler: the start folder, today's year with no holidays, then that year's holidays
-    // loaded (a failed load is shown and the steps after it still run, with the year and the empty
-    // list), the paper size A4, the picture file kitten.bmp in the start folder; shows the window with
-    // the focus on StartButton, draws the calendar on PaintBox1 and describes it there for screen
-    // readers.
+    // The creation handler. Writes the start folder, the calendar (today's year with the holidays its
+    // load gives, paper size A4) and the picture file (kitten.bmp in the start folder). A failed holiday
+    // load is shown on its own, and the window still comes up with today's year and no holidays. Ends
+    // with the window shown, the focus on StartButton and the calendar drawn and described.
     void FormCreate();
-    // The Year command: shows Form2; takes the year from its field (today's year when it is empty;
-    // refuses text that is no year of 1..65535, changing nothing); loads that year's holidays, and only
-    // when that succeeds takes the new calendar and draws and describes it on a cleared surface.
+    // The Year command. Writes the calendar only when both the year typed (empty: today's) and its
+    // holidays are good; a refused year or a failed load changes nothing, not even the surface.
     void StartButtonClick();
-    // Printer set-up dialog (its answer ignored), then one page with Image1's picture and the calendar.
+    // Prints one page of the calendar with Image1's picture, after the set-up dialog whatever its answer.
     void PrintButtonClick();
     // Closes the window, which ends the program.
     void ExitButtonClick();
-    // Picture dialog; the chosen bitmap replaces Image1's picture and its file becomes the picture file,
-    // and its file name becomes Image1's accessible name ("Picture" before). When reading fails all stay
-    // as they were.
+    // Replaces the picture and the picture file with the bitmap chosen, and names Image1 for screen
+    // readers by the file's name ("Picture" before); when it cannot be read, none of them changes.
     void GetPictureButtonClick();
-    // The paper size A6 / A4, then the notice window with the matching text.
+    // Write the paper size, then show the notice window.
     void A6BtnClick();
     void A4BtnClick();
 

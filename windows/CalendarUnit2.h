@@ -17,11 +17,10 @@ public:
     // The text of yearStr; nothing but the user changes it, so it carries over between showings.
     QString YearText() const;
 
-    // Runs on the click of OKButton (after the button has set the result OK) and on every focus entry
-    // of yearStr: with text in the field it sets the result OK and closes the dialog; otherwise it
-    // does nothing.
+    // The OK command, on a click of OKButton and on every focus entry of yearStr: ends the dialog with
+    // the result OK once the field holds text; with an empty field the dialog stays open.
     void OKButtonClick();
-    // Sets the result Cancel and closes the dialog.
+    // Ends the dialog with the result Cancel.
     void CancelButtonClick();
 
 protected:

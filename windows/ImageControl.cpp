@@ -151,7 +151,7 @@ void TImageControl::paintEvent(QPaintEvent*)
 {
     QPainter Painter(this);
     if (Surface)
-        Painter.drawImage(QPoint(0, 0), Surface->Image());
+        Painter.drawImage(QPoint(0, 0), Surface->FinishedImage());
     else if (Shown)
         // Stretched to fill the control, proportions not kept; sampled from the picture itself onto
         // however many device pixels the control has.

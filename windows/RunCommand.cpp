@@ -1,6 +1,5 @@
 #include "windows/RunCommand.h"
 
-#include "platform/Errors.h"
 #include "platform/Messages.h"
 
 #include <exception>
@@ -10,10 +9,8 @@ bool RunCommand(const std::function<void()>& Command)
     try {
         Command();
         return true;
-    } catch (const TPlatformError& Error) {
-        ShowErrorBox(Error.what());
     } catch (const std::exception& Error) {
-        // Not one of ours (allocation failure and the like): the user still gets its text.
+        // Ours (TCalendarError) carry the text the user sees; any other still gives its own.
         ShowErrorBox(Error.what());
     }
     return false;

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Runs Command. A TPlatformError, or any other std::exception as a last resort, that escapes it is
-// caught and its what() shown through ShowErrorBox (captioned with the application title). Returns
-// true when Command ran to its end. No exception leaves this routine.
+// Runs Command. A std::exception that escapes it (a TCalendarError, or another as a last resort, such as
+// an allocation failure) is caught and its what() shown through ShowErrorBox, captioned with the
+// application title. Returns true when Command ran to its end. A throw of anything that is no
+// std::exception is a programming error and is not caught.
 bool RunCommand(const std::function<void()>& Command);

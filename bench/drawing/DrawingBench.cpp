@@ -113,7 +113,7 @@ void BM_DrawCalendar(benchmark::State& State)
     TQtImageCanvas Canvas(640, 385);
     for (auto _ : State)
         DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
-    benchmark::DoNotOptimize(Canvas.Image().constBits());
+    benchmark::DoNotOptimize(Canvas.FinishedImage().constBits());
 }
 
 // A plain QPainter loop: the same 29 lines in the same fonts, colours and places on the same kind of

@@ -246,7 +246,7 @@ TQtImageCanvas::TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio)
 
 TQtImageCanvas::~TQtImageCanvas() = default;
 
-const QImage& TQtImageCanvas::Image() const
+const QImage& TQtImageCanvas::FinishedImage()
 {
     Active.reset();
     return Surface;

@@ -70,7 +70,7 @@ public:
 
 protected:
     TQtCanvas();
-    // The painter to draw with; throws TPlatformError when the surface cannot be drawn on now.
+    // The painter to draw with; throws TCalendarError when the surface cannot be drawn on now.
     virtual QPainter& Painter() = 0;
     // The device the font is measured on; throws like Painter().
     virtual QPaintDevice& Device() = 0;
@@ -98,9 +98,9 @@ class TQtImageCanvas : public TQtCanvas
 public:
     TQtImageCanvas(int Width, int Height, qreal DevicePixelRatio = 1.0);
     ~TQtImageCanvas() override;
-    // The bitmap with everything drawn so far. Ends the painting that is open, so the image may be copied
-    // or shown; the next drawing opens it again.
-    const QImage& Image() const;
+    // Ends the painting that is open and gives the bitmap with everything drawn so far, to be copied or
+    // shown; the next drawing opens the painting again.
+    const QImage& FinishedImage();
     // Paints the whole surface white.
     void Clear();
 
@@ -113,7 +113,7 @@ protected:
 
 private:
     QImage Surface;
-    mutable std::unique_ptr<QPainter> Active;
+    std::unique_ptr<QPainter> Active;
 };
 
 // The page of an open print job. Its code is part of the print support (QtPrinterCanvas.cpp), with the

@@ -81,7 +81,7 @@ QString PrintMessage(const TCalendar& Calendar, const std::string& PictureFile, 
     PrintPlatform.ErrorBoxes.clear();
     try {
         PrintCalendarPage(Calendar, PictureFile, Printer(), Picture);
-    } catch (const TPlatformError& Error) {
+    } catch (const TCalendarError& Error) {
         return QString::fromStdString(Error.what());
     }
     // Well past the bound, so that a hand-over that hangs fails here rather than passing later.

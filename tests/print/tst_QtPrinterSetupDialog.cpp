@@ -251,7 +251,7 @@ private slots:
             PrintCalendarPage(MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4), PictureFile, Printer(),
                               TQtPicture(QImage(8, 8, QImage::Format_RGB32)));
             QVERIFY(QTest::qWaitFor([] { return !Printer().Printing(); }, 60000));
-        } catch (const TPlatformError& Error) {
+        } catch (const TCalendarError& Error) {
             Thrown = Error.what();
         }
         ResetPrinter();

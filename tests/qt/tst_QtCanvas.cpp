@@ -128,7 +128,7 @@ void TestQtCanvas::textCellsAreOpaqueWithTheirTopAtY()
     TQtImageCanvas Canvas(200, 60);
     Canvas.SetFontName("Courier New");
     Canvas.TextOut(10, 20, "MMMM");
-    const QImage Drawn = Canvas.Image();
+    const QImage Drawn = Canvas.FinishedImage();
     const auto Rows = InkRows(Drawn, 0, Drawn.width());
     const QFontMetrics Metrics(Canvas.CurrentFont(), &Drawn);
     QVERIFY2(Rows.first >= 20 && Rows.second < 20 + Metrics.ascent() + Metrics.descent(),
@@ -138,14 +138,14 @@ void TestQtCanvas::textCellsAreOpaqueWithTheirTopAtY()
 
     // Spaces drawn over the text paint their cells white: a newer line covers an older one.
     Canvas.TextOut(10, 20, "    ");
-    QCOMPARE(InkRows(Canvas.Image(), 0, 200).first, -1);
+    QCOMPARE(InkRows(Canvas.FinishedImage(), 0, 200).first, -1);
 
     // On black, the white cell is exactly the text's width and ascent + descent from Y down.
     QImage Black(1, 1, QImage::Format_RGB32);
     Black.fill(Qt::black);
     Canvas.StretchDraw({0, 0, 200, 60}, TQtPicture(Black));
     Canvas.TextOut(10, 20, "    ");
-    const QImage Cell = Canvas.Image();
+    const QImage Cell = Canvas.FinishedImage();
     QRect White;
     for (int y = 0; y < Cell.height(); ++y)
         for (int x = 0; x < Cell.width(); ++x)
@@ -163,7 +163,7 @@ void TestQtCanvas::textColour()
     Canvas.TextOut(0, 0, "MMM");
     Canvas.SetFontColor(clBlue);
     Canvas.TextOut(50, 0, "MMM");
-    const QImage Drawn = Canvas.Image();
+    const QImage Drawn = Canvas.FinishedImage();
     QRgb DarkestMaroon = qRgb(255, 255, 255);
     QRgb DarkestBlue = DarkestMaroon;
     for (int y = 0; y < Drawn.height(); ++y)
@@ -183,7 +183,7 @@ void TestQtCanvas::stretchDrawFillsTheRectangle()
     Source.setPixel(1, 0, qRgb(0, 0, 255));
     TQtImageCanvas Canvas(120, 80);
     Canvas.StretchDraw({10, 20, 110, 60}, TQtPicture(Source));
-    const QImage Drawn = Canvas.Image();
+    const QImage Drawn = Canvas.FinishedImage();
     QCOMPARE(QColor(Drawn.pixel(15, 25)), QColor(255, 0, 0));
     QCOMPARE(QColor(Drawn.pixel(105, 55)), QColor(0, 0, 255));
     QCOMPARE(QColor(Drawn.pixel(5, 25)), QColor(Qt::white));
@@ -219,23 +219,23 @@ void TestQtCanvas::highDensityWidthsAreDevicePixelsAndRunsAbut()
             X += Runs.TextWidth(Run);
         }
         QCOMPARE(X, 26 + Runs.TextWidth(Row));
-        QCOMPARE(Runs.Image(), Whole.Image());
+        QCOMPARE(Runs.FinishedImage(), Whole.FinishedImage());
         // Drawn in logical coordinates: the row's ink starts on device row 20 or below.
-        QVERIFY(InkRows(Whole.Image(), 0, 1280).first >= 20);
+        QVERIFY(InkRows(Whole.FinishedImage(), 0, 1280).first >= 20);
     }
 }
 
 void TestQtCanvas::highDensitySurface()
 {
     TQtImageCanvas Canvas(640, 385, 2.0);
-    QCOMPARE(Canvas.Image().size(), QSize(1280, 770));
-    QCOMPARE(Canvas.Image().devicePixelRatio(), 2.0);
+    QCOMPARE(Canvas.FinishedImage().size(), QSize(1280, 770));
+    QCOMPARE(Canvas.FinishedImage().devicePixelRatio(), 2.0);
     Canvas.SetFontName("Courier New");
     QCOMPARE(Canvas.FontHeight(), -11);
     Canvas.TextOut(600, 370, "M");
     // Logical coordinates: the glyph lands in the bottom-right corner of the doubled bitmap.
-    QVERIFY(InkRows(Canvas.Image(), 1200, 1280).first >= 740);
-    QCOMPARE(Canvas.Image().pixelColor(1279, 769), QColor(Qt::white));
+    QVERIFY(InkRows(Canvas.FinishedImage(), 1200, 1280).first >= 740);
+    QCOMPARE(Canvas.FinishedImage().pixelColor(1279, 769), QColor(Qt::white));
 }
 
 void TestQtCanvas::printerCanvasNeedsAnOpenJob()

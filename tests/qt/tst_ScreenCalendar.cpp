@@ -31,7 +31,7 @@ void TestScreenCalendar::year2022WithBuiltInDates()
 {
     TQtImageCanvas Canvas(640, 385);
     DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
-    const QImage Image = Canvas.Image();
+    const QImage Image = Canvas.FinishedImage();
     const QString Artefact = ArtifactsDir() + "/ScreenCalendar2022.png";
     QVERIFY(Image.save(Artefact, "PNG"));
 
@@ -40,7 +40,7 @@ void TestScreenCalendar::year2022WithBuiltInDates()
 
     // A second drawing over the first changes nothing.
     DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
-    QCOMPARE(Canvas.Image(), Image);
+    QCOMPARE(Canvas.FinishedImage(), Image);
 }
 
 QTEST_MAIN(TestScreenCalendar)

@@ -81,7 +81,7 @@ public:
     {
         TQtImageCanvas Canvas(640, 385);
         DrawCalendar(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
-        return Canvas.Image().copy();
+        return Canvas.FinishedImage().copy();
     }
 
     TTempDir Dir;

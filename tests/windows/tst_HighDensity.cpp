@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(Form1->size(), QSize(648, 770));
         QCOMPARE(Control(Form1, "PaintBox1")->geometry(), QRect(4, 381, 640, 385));
         QCOMPARE(Control(Form1, "PaintBox1")->width(), 640);
-        const QImage& Surface = Form1->PaintBoxCanvas().Image();
+        const QImage& Surface = Form1->PaintBoxCanvas().FinishedImage();
         QCOMPARE(Surface.size(), QSize(1280, 770));
         QCOMPARE(Surface.devicePixelRatio(), 2.0);
     }

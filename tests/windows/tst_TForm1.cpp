@@ -108,7 +108,7 @@ private slots:
     {
         State->Dir.Write("hols2024.txt", "01/01\n");
         State->Start();
-        const QImage& Surface = Form1->PaintBoxCanvas().Image();
+        const QImage& Surface = Form1->PaintBoxCanvas().FinishedImage();
         const int SurfaceLeft = Control(Form1, "PaintBox1")->x();
         // The title is line 1, eleven pixels a line.
         const auto [First, Last] = InkColumns(Surface, 11, 22, SurfaceLeft);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(Form1->PictureFile(), Folder + "/kitten.bmp");
         // The grid was built and the calendar drawn for that year and list.
         QVERIFY(Form1->isVisible());
-        const QString Mismatch = CalendarSurfaceMismatch(Form1->PaintBoxCanvas().Image(), Year, List);
+        const QString Mismatch = CalendarSurfaceMismatch(Form1->PaintBoxCanvas().FinishedImage(), Year, List);
         QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
         // Nothing is made that the start does not show.
         QVERIFY(Platform().PrinterIfMade() == nullptr);
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(SolidImage(40, 30, Qt::blue).save(QString::fromStdString(Path), "BMP"));
         State->PictureDialog->ConfirmWith(Path);
         State->Start();
-        const QImage Calendar = Form1->PaintBoxCanvas().Image().copy();
+        const QImage Calendar = Form1->PaintBoxCanvas().FinishedImage().copy();
 
         QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
 
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(Form1->PictureFile(), Path);
         QCOMPARE(Form1->Picture().Width(), 40);
         QCOMPARE(QColor(Form1->grab().toImage().pixel(300, 200)), QColor(Qt::blue));
-        QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
+        QCOMPARE(Form1->PaintBoxCanvas().FinishedImage(), Calendar);
     }
 
     // The printed page itself is the printing's own concern; here only the order of the steps.

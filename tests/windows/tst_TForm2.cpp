@@ -144,7 +144,7 @@ private slots:
                 if (!Closed)
                     Form2->Close(); // so that a failing row does not hang
             });
-            const QImage Before = Form1->PaintBoxCanvas().Image().copy();
+            const QImage Before = Form1->PaintBoxCanvas().FinishedImage().copy();
             const bool LastWithError = Showing == Showings.size() - 1 && !Error.isEmpty();
 
             QTest::mouseClick(Control(Form1, "StartButton"), Qt::LeftButton);
@@ -155,13 +155,13 @@ private slots:
             if (LastWithError) {
                 // Nothing changed, and the field keeps the refused text.
                 QCOMPARE(State->Errors, QStringList{Error});
-                QCOMPARE(Form1->PaintBoxCanvas().Image(), Before);
+                QCOMPARE(Form1->PaintBoxCanvas().FinishedImage(), Before);
                 QCOMPARE(Form2->YearText(), Error.section('\'', 1, 1));
             } else {
                 // Every year's file holds 1 January alone.
                 QCOMPARE(State->Errors, QStringList());
                 const QString Mismatch =
-                    CalendarSurfaceMismatch(Form1->PaintBoxCanvas().Image(), Years[Showing], {"01/01"});
+                    CalendarSurfaceMismatch(Form1->PaintBoxCanvas().FinishedImage(), Years[Showing], {"01/01"});
                 QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
             }
         }
@@ -203,7 +203,7 @@ private slots:
     {
         // No file for 2027, and the file chosen instead cannot be read.
         State->OpenDialog->ConfirmWith(State->Dir.File("hols2028.txt"));
-        const QImage Before = Form1->PaintBoxCanvas().Image().copy();
+        const QImage Before = Form1->PaintBoxCanvas().FinishedImage().copy();
         const std::string FirstHoliday = Form1->Calendar().Holidays.Entries[1];
 
         WhenModalShown([](QWidget* Dialog) { Play(Dialog, {"2027", "<Enter>"}); });
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(int(Form1->Calendar().Year()), 2024);
         QCOMPARE(int(Form1->Calendar().Holidays.Count), 1);
         QCOMPARE(Form1->Calendar().Holidays.Entries[1], FirstHoliday);
-        QCOMPARE(Form1->PaintBoxCanvas().Image(), Before);
+        QCOMPARE(Form1->PaintBoxCanvas().FinishedImage(), Before);
     }
 
 private:

@@ -28,7 +28,7 @@ private slots:
 
     void paperSizeAndItsNotice()
     {
-        const QImage Calendar = Form1->PaintBoxCanvas().Image().copy();
+        const QImage Calendar = Form1->PaintBoxCanvas().FinishedImage().copy();
         struct TPress
         {
             const char* Button;
@@ -54,7 +54,7 @@ private slots:
             QCOMPARE(Focused, QString("BitBtn1"));
             QVERIFY(!Form3->isVisible());
         }
-        QCOMPARE(Form1->PaintBoxCanvas().Image(), Calendar);
+        QCOMPARE(Form1->PaintBoxCanvas().FinishedImage(), Calendar);
         QCOMPARE(State->Errors, QStringList());
     }
 

@@ -83,7 +83,7 @@ int ImportIcs(const TFromIcsRequest& Request, std::ostream& Out, std::ostream& E
         if (const std::optional<std::string> What = NotText(Text))
             throw THolidayToolError::NotICalendar(Request.IcsPath, *What);
         Calendar.emplace(Text, Request.IcsPath);
-    } catch (const TPlatformError& Error) {
+    } catch (const TCalendarError& Error) {
         Err << "yearcalendar-holidays: " << Error.what() << "\n";
         return 2;
     }

@@ -141,7 +141,7 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
                 throw THolidayToolError::Usage("no holiday of " + Region.Code + " is of the kind " + Kind +
                                                "; its kinds: " + Known);
             }
-    } catch (const TPlatformError& Error) {
+    } catch (const TCalendarError& Error) {
         Err << "yearcalendar-holidays: " << Error.what() << "\n";
         return 2;
     }

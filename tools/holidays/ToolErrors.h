@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-class THolidayToolError : public TPlatformError
+class THolidayToolError : public TCalendarError
 {
 public:
-    using TPlatformError::TPlatformError;
+    using TCalendarError::TCalendarError;
     // "<Path> is no iCalendar file (it holds no BEGIN:VCALENDAR ... END:VCALENDAR)"
     static THolidayToolError NotICalendar(const std::string& Path);
     // "<Path> is no iCalendar file: it is <What>; <Advice>"

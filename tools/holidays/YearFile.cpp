@@ -146,7 +146,7 @@ int WriteYearFiles(const std::vector<int>& Years, const TYearFileRequest& Reques
     const auto TargetOf = [&](int Year) { return JoinPath(Request.Folder, "hols" + IntToStr(Year) + ".txt"); };
     try {
         CheckFolder(Request.Folder, TargetOf(Years.front()));
-    } catch (const TPlatformError& Error) {
+    } catch (const TCalendarError& Error) {
         Err << "yearcalendar-holidays: " << Error.what() << "\n";
         return 2;
     }
@@ -162,7 +162,7 @@ int WriteYearFiles(const std::vector<int>& Years, const TYearFileRequest& Reques
             Summary.push_back(std::to_string(Year) + ": wrote " + Target + ", " + std::to_string(Written) +
                               (Written == 1 ? " date" : " dates"));
             ++Done;
-        } catch (const TPlatformError& Error) {
+        } catch (const TCalendarError& Error) {
             Err << "yearcalendar-holidays: " << Error.what() << "\n";
             Summary.push_back(std::to_string(Year) + ": not written: " + Error.what());
             Status = 2;

@@ -26,7 +26,7 @@ struct TYearFileRequest
     bool Force = false;       // replace an existing hols<Year>.txt
 };
 
-// Gives the dates of one year, each once and in date order, or throws a TPlatformError that says why
+// Gives the dates of one year, each once and in date order, or throws a TCalendarError that says why
 // there are none.
 using TDatesOfYear = std::function<std::vector<THolidayDate>(int Year)>;
 
