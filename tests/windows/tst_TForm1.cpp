@@ -46,12 +46,18 @@ private:
     void SetUp() override { State = std::make_unique<TWindowsState>(); }
     void TearDown() override { State.reset(); }
 
+    // Starts the windows with this year's holiday file, marking 1 January, in the start folder.
+    void StartWithTheYearsFile()
+    {
+        State->Dir.Write("hols2024.txt", "01/01\n");
+        State->Start();
+    }
+
 private slots:
 
     void windowIsBorderlessAndPlacedOnTheScreen()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         TForm1* Form = Form1;
         QVERIFY(Form == State->Main.get());
         QVERIFY(Form->windowFlags() & Qt::FramelessWindowHint);
@@ -82,8 +88,7 @@ private slots:
 
     void surfaceLiesAbovePictureAndButtonsAboveSurface()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         QWidget* Panel = Control(Form1, "Panel1");
         // The four panel rows 381..384 belong to both; the surface wins there.
         QCOMPARE(Panel->childAt(300, 380), Control(Form1, "Image1"));
@@ -106,8 +111,7 @@ private slots:
 
     void titleStandsBetweenA4AndA6()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         const QImage& Surface = Form1->PaintBoxCanvas().FinishedImage();
         const int SurfaceLeft = Control(Form1, "PaintBox1")->x();
         // The title is line 1, eleven pixels a line.
@@ -119,8 +123,7 @@ private slots:
 
     void tabMovesThroughTheButtonsInOrder()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QCOMPARE(QApplication::focusWidget(), Control(Form1, "StartButton"));
         QStringList Visited;
@@ -248,8 +251,7 @@ private slots:
 
     void startupMakesNoPrinterAndNoPictureOrSetupDialog()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         QCOMPARE(State->Platform.PrintersMade, 0);
         QCOMPARE(State->Platform.PictureDialogsMade, 0);
         QCOMPARE(State->Platform.SetupDialogsMade, 0);
@@ -273,7 +275,6 @@ private slots:
         QFETCH(QString, Name);
         QFETCH(QByteArray, Bytes);
         QFETCH(QString, Error);
-        State->Dir.Write("hols2024.txt", "01/01\n");
         const std::string Path = Name.isEmpty() ? std::string() : State->Dir.File(Name.toStdString());
         if (!Bytes.isEmpty())
             State->Dir.Write(Name.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())));
@@ -281,7 +282,7 @@ private slots:
             State->PictureDialog->Cancel();
         else
             State->PictureDialog->ConfirmWith(Path);
-        State->Start();
+        StartWithTheYearsFile();
         const QImage Before = QtPictureOf(Form1->Picture()).Image();
         const std::string FileBefore = Form1->PictureFile();
 
@@ -301,11 +302,10 @@ private slots:
 
     void pictureReplacedAndThenPictureFile()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
         const std::string Path = State->Dir.File("blue.bmp");
         QVERIFY(SolidImage(40, 30, Qt::blue).save(QString::fromStdString(Path), "BMP"));
         State->PictureDialog->ConfirmWith(Path);
-        State->Start();
+        StartWithTheYearsFile();
         const QImage Calendar = Form1->PaintBoxCanvas().FinishedImage().copy();
 
         QTest::mouseClick(Control(Form1, "GetPictureButton"), Qt::LeftButton);
@@ -320,10 +320,9 @@ private slots:
     // The printed page itself is the printing's own concern; here only the order of the steps.
     void printAsksForThePrinterThenChecksThePicture()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
         State->SetupDialog->Answer(false);
         State->SetupDialog->Answer(false);
-        State->Start();
+        StartWithTheYearsFile();
 
         // No kitten.bmp in the start folder yet: the set-up dialog ran, no job began.
         QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton);
@@ -362,10 +361,9 @@ private slots:
     // type needs (28 + 4 + 33) x 83 = 5395 pixels down, more than the page has; the "A6" type fits.
     void printRefusesAPageThatCutsTheCalendarOff()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
         State->SetupDialog->Answer(true);
         State->SetupDialog->Answer(true);
-        State->Start();
+        StartWithTheYearsFile();
         QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(Form1->PictureFile()), "BMP"));
         // The printer object Print will use, made now to give it the landscape page.
         auto& Landscape = static_cast<TFakePrinter&>(Printer());
@@ -387,8 +385,7 @@ private slots:
 
     void exitClosesTheMainWindow()
     {
-        State->Dir.Write("hols2024.txt", "01/01\n");
-        State->Start();
+        StartWithTheYearsFile();
         QVERIFY(Form1->isVisible());
         QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
         QVERIFY(!Form1->isVisible());
