@@ -2,6 +2,7 @@
 
 #include "calendar/HolidayLines.h"
 #include "platform/Convert.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 #include "platform/System.h"
@@ -55,6 +56,18 @@ std::uint16_t YearFromHolidayFileName(const std::string& Path)
     const std::size_t Dot = Name.find('.');
     const std::string Digits = Dot != std::string::npos && Dot >= 4 ? Name.substr(Dot - 4, 4) : Name.substr(0, 4);
     return StrToYear(Digits);
+}
+
+THolidayFileChooser ChooserOf(TOpenDialog& Dialog)
+{
+    return [&Dialog](const THolidayFileQuestion& Question) -> std::optional<std::string> {
+        Dialog.Filter = Question.Filter;
+        Dialog.InitialDir = Question.InitialDir;
+        Dialog.Title = Question.Title;
+        if (!Dialog.Execute())
+            return std::nullopt;
+        return Dialog.FileName;
+    };
 }
 
 THolidayLoad LoadHolidays(const std::string& StartDir, std::uint16_t Year, const THolidayFileChooser& ChooseFile)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class TOpenDialog;
+
 // JoinPath(StartDir, "hols" + Year + ".txt").
 std::string HolidayFileName(const std::string& StartDir, std::uint16_t Year);
 
@@ -28,6 +30,10 @@ struct THolidayFileQuestion
 
 // Puts Question to the user; gives the path of the file chosen, or nothing when the user cancelled.
 using THolidayFileChooser = std::function<std::optional<std::string>(const THolidayFileQuestion& Question)>;
+
+// The chooser that puts the question in Dialog: sets its title, filter and initial folder and runs it.
+// Dialog must outlive the chooser.
+THolidayFileChooser ChooserOf(TOpenDialog& Dialog);
 
 // What loading gave: the year (the one asked for, or the one a chosen file's name gives) with its
 // holidays and the notice to show once they are in use (empty for none); or, when Failure is not empty,

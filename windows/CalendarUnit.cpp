@@ -201,15 +201,7 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
 
 THolidayLoad TForm1::LoadHolidaysOf(std::uint16_t Year)
 {
-    return LoadHolidays(StartFolder, Year, [](const THolidayFileQuestion& Question) -> std::optional<std::string> {
-        TOpenDialog& Dialog = Platform().HolidayDialog();
-        Dialog.Filter = Question.Filter;
-        Dialog.InitialDir = Question.InitialDir;
-        Dialog.Title = Question.Title;
-        if (!Dialog.Execute())
-            return std::nullopt;
-        return Dialog.FileName;
-    });
+    return LoadHolidays(StartFolder, Year, ChooserOf(Platform().HolidayDialog()));
 }
 
 bool TForm1::TakeHolidays(const THolidayLoad& Load)

@@ -31,7 +31,7 @@ const std::vector<std::string> BuiltIn = {"01/01", "01/05", "09/08", "25/12"};
 class HolidayLoaderFixture : public TCalendarTest
 {
 protected:
-    THolidayLoad Load(std::uint16_t Year = 2025) { return LoadHolidays(StartDir, Year, AskIn(Dialog)); }
+    THolidayLoad Load(std::uint16_t Year = 2025) { return LoadHolidays(StartDir, Year, ChooserOf(Dialog)); }
 
     static std::vector<std::string> Entries(const THolidayLoad& Loaded)
     {

@@ -38,15 +38,3 @@ bool TScriptedPrinterSetupDialog::Execute()
     Answers.pop_front();
     return Confirm;
 }
-
-THolidayFileChooser AskIn(TOpenDialog& Dialog)
-{
-    return [&Dialog](const THolidayFileQuestion& Question) -> std::optional<std::string> {
-        Dialog.Filter = Question.Filter;
-        Dialog.InitialDir = Question.InitialDir;
-        Dialog.Title = Question.Title;
-        if (!Dialog.Execute())
-            return std::nullopt;
-        return Dialog.FileName;
-    };
-}

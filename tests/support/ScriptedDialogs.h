@@ -2,7 +2,6 @@
 // Dialogs that answer from a script, for tests. Each run is recorded; a run with no answer left is a
 // test failure (a dialog came up that the test did not expect) and cancels.
 
-#include "calendar/HolidayLoader.h"
 #include "platform/Dialogs.h"
 
 #include <deque>
@@ -48,7 +47,3 @@ public:
 private:
     std::deque<bool> Answers;
 };
-
-// Puts the holiday loading's question to Dialog, as the main window puts it to the platform's holiday
-// dialog: Dialog is set to the question and run.
-THolidayFileChooser AskIn(TOpenDialog& Dialog);

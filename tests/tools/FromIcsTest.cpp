@@ -3,7 +3,6 @@
 #include "calendar/HolidayList.h"
 #include "calendar/HolidayLoader.h"
 #include "tests/support/CalendarTest.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -117,7 +116,7 @@ TEST_F(FromIcs, WritesTheDatesOfTheYearWithCrLf)
 TEST_F(FromIcs, TheCalendarMarksExactlyTheImportedDays)
 {
     ASSERT_EQ(Import(Holidays, "2026"), 0) << Err.str();
-    const THolidayLoad Loaded = LoadHolidays(Output, 2026, AskIn(Scripted.HolidayFileDialog));
+    const THolidayLoad Loaded = LoadHolidays(Output, 2026, ChooserOf(Scripted.HolidayFileDialog));
     ASSERT_TRUE(Loaded.Loaded()) << Loaded.Failure;
     EXPECT_EQ(Loaded.Year, 2026);
     const std::set<std::pair<int, int>> Expected = {{1, 1}, {6, 4}, {25, 12}, {26, 12}};
@@ -142,7 +141,7 @@ TEST_F(FromIcs, MoreThanTwentyDatesWriteTheFirstTwentyAndListTheRest)
               "3 dates left out:\n01/11  First 11\n15/11  Middle 11\n01/12  First 12\n");
 
     // And the calendar takes all twenty without a notice.
-    const THolidayLoad Loaded = LoadHolidays(Output, 2026, AskIn(Scripted.HolidayFileDialog));
+    const THolidayLoad Loaded = LoadHolidays(Output, 2026, ChooserOf(Scripted.HolidayFileDialog));
     EXPECT_EQ(Loaded.Holidays.Count, 20);
     EXPECT_THAT(Loaded.Notice, IsEmpty());
 }
