@@ -33,10 +33,10 @@ public:
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
 
     // Printer as the Qt printer object it is: the one this platform made last (MakePrinter), which is
-    // the one the printer slot holds (platform/Printer.h). Throws std::logic_error for any other printer
-    // object. The slot owns the printer object and drops it before the platform ends (ResetPrinter);
-    // each new one is made here, so the one remembered is never one the slot has dropped while it
-    // still holds another.
+    // the one its printer slot holds (TPlatform::Printer). Throws std::logic_error for any other printer
+    // object. The slot owns the printer object and drops it before the platform ends (the destructor
+    // calls DropPrinter); each new one is made here, so the one remembered is never one the slot has
+    // dropped while it still holds another.
     TQtPrinter& QtPrinter(TPrinter& Printer) const;
 
 protected:
