@@ -30,6 +30,8 @@ export CUPS_SERVER
 # cupsdisable lives in /usr/sbin, which a user's PATH often lacks.
 /usr/sbin/cupsdisable CalendarPDF
 export QT_QPA_PLATFORM=offscreen
+# A runtime folder of its own, so Qt neither warns nor makes one in the temporary folder.
+export XDG_RUNTIME_DIR="$Work"
 
 # The picture of the samples: the file the Print command checks, and the picture it draws.
 Bitmap=$Work/kitten.bmp
