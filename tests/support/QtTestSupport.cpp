@@ -1,6 +1,8 @@
 #include "tests/support/QtTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +12,16 @@ QWidget* Control(QWidget* Form, const QString& Name)
     auto* Found = Form->findChild<QWidget*>(Name);
     Q_ASSERT_X(Found, "Control", qPrintable(Name));
     return Found;
+}
+
+QStringList TabWalk(int Steps)
+{
+    QStringList Visited;
+    for (int Step = 0; Step < Steps; ++Step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Visited << QApplication::focusWidget()->objectName();
+    }
+    return Visited;
 }
 
 QString ArtifactsDir()

@@ -3,11 +3,16 @@
 
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 // The control of Form named Name (its objectName); asserts that there is one.
 QWidget* Control(QWidget* Form, const QString& Name);
+
+// The objectNames of the controls the focus lands on at each of Steps presses of Tab, pressed on
+// whichever control has the focus.
+QStringList TabWalk(int Steps);
 
 // The folder test artefacts go to: $CALENDAR_ARTIFACTS when set, else the current folder.
 QString ArtifactsDir();

@@ -132,12 +132,7 @@ private slots:
         // The focus goes on through the buttons alone, in their order.
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         Control(Form1, "StartButton")->setFocus(Qt::OtherFocusReason);
-        QStringList Visited;
-        for (int Step = 0; Step < 6; ++Step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(Visited,
+        QCOMPARE(TabWalk(6),
                  QStringList({"ExitButton", "PrintButton", "GetPictureButton", "A6Btn", "A4Btn", "StartButton"}));
     }
 

@@ -126,12 +126,7 @@ private slots:
         StartWithTheYearsFile();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QCOMPARE(QApplication::focusWidget(), Control(Form1, "StartButton"));
-        QStringList Visited;
-        for (int Step = 0; Step < 6; ++Step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            Visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(Visited,
+        QCOMPARE(TabWalk(6),
                  QStringList({"ExitButton", "PrintButton", "GetPictureButton", "A6Btn", "A4Btn", "StartButton"}));
     }
 
