@@ -2,13 +2,13 @@
 # Installs what is missing, builds and runs every test:
 #  1. the format check;
 #  2. the core alone, without Qt, and a check that it links no Qt library;
-#  3. the whole program with g++ (warnings are errors) and its test suite, while the builds of 4 and 5
-#     run at a lower priority;
+#  3. the whole program with g++ (warnings are errors) and its test suite;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
-#  5. short, bounded runs of every fuzz target, side by side, while the sanitizer suite runs;
-#  6. the tests that run threads (label "threads") with ThreadSanitizer (clang), built while 4 runs.
-# Test artefacts (screenshots, rendered pages) land in artifacts/. The run ends with the list of every
-# test that was skipped, and why, for each step that ran tests.
+#  5. the tests that run threads (label "threads") with ThreadSanitizer (clang), beside 4;
+#  6. short, bounded runs of every fuzz target, side by side, beside 4.
+# The builds of 3 to 6 start at once, 4 to 6 at a lower priority, so that the suites mostly find
+# their programs ready. Test artefacts (screenshots, rendered pages) land in artifacts/. However the
+# run ends, it ends with the list of every test that was skipped, and why.
 set -euo pipefail
 
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,41 +18,128 @@ cd "$Root"
 Jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 export CALENDAR_ARTIFACTS="$Root/artifacts"
-mkdir -p "$CALENDAR_ARTIFACTS"
+mkdir -p "$CALENDAR_ARTIFACTS" build
 Failed=()
 Skips=()
-
 Started=$SECONDS
+
 Step() { echo; echo "==== $* (at $((SECONDS - Started)) s)"; }
 
-# RunTests LABEL BUILD [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
-# scripts/with-services.sh with --services), notes a failure as LABEL and every skipped test, with its
-# reason, under LABEL.
+# Every exit, a failed step's included, ends with the skips seen so far and the verdict.
+Finish()
+{
+    local Status=$?
+    echo
+    echo "Skipped tests (${#Skips[@]}):"
+    local Skip
+    for Skip in "${Skips[@]}"; do
+        echo "  $Skip"
+    done
+    echo
+    if ((Status != 0)) && ((${#Failed[@]} == 0)); then
+        Failed+=("the test command itself (exit status $Status)")
+    fi
+    if ((${#Failed[@]})); then
+        echo "FAILED after $((SECONDS - Started)) s: ${Failed[*]}"
+        exit 1
+    fi
+    echo "All test steps passed in $((SECONDS - Started)) s."
+}
+trap Finish EXIT
+
+# Background NAME COMMAND...: starts COMMAND, its output in build/NAME.log. Await NAME: waits for it,
+# prints the end of its log, or the whole log when it failed, and returns its status.
+declare -A BackgroundPids
+Background()
+{
+    local Name=$1
+    shift
+    "$@" >"build/$Name.log" 2>&1 &
+    BackgroundPids[$Name]=$!
+}
+Await()
+{
+    local Name=$1
+    if wait "${BackgroundPids[$Name]}"; then
+        tail -n 2 "build/$Name.log"
+        return 0
+    fi
+    cat "build/$Name.log"
+    return 1
+}
+
+# Build [--low] PRESET [CMAKE-BUILD-ARG...]: configures and builds the preset's folder; with --low at a
+# lower priority, so that a build made beside the tests does not slow them.
+Build()
+{
+    local Nice=()
+    if [[ "$1" == --low ]]; then
+        Nice=(nice -n 10)
+        shift
+    fi
+    local Preset=$1
+    shift
+    cmake --preset "$Preset" >/dev/null && "${Nice[@]}" cmake --build "build/$Preset" -j "$Jobs" "$@"
+}
+
+# RunTests BUILD [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
+# scripts/with-services.sh with --services), its JUnit report in BUILD/ctest-report.xml; returns ctest's
+# status. NoteTests LABEL BUILD: adds the report's skips, with their reasons, under LABEL.
 RunTests()
 {
-    local Label=$1 Build=$2
-    shift 2
+    local Build=$1
+    shift
     local Runner=()
     if [[ "${1:-}" == --services ]]; then
         Runner=("$Root/scripts/with-services.sh")
         shift
     fi
-    local Report="$Root/$Build/ctest-report.xml"
-    rm -f "$Report"
+    rm -f "$Build/ctest-report.xml"
     # The report keeps a megabyte of each test's output (ctest's default is a kilobyte for a test that
     # passed or skipped), so that a skip reason printed late in a long output is still in it.
-    if ! "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Report" \
-        --test-output-size-passed 1048576 --test-output-size-failed 1048576 "$@"; then
-        Failed+=("$Label")
-    fi
-    if [[ ! -f "$Report" ]]; then
+    "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Root/$Build/ctest-report.xml" \
+        --test-output-size-passed 1048576 --test-output-size-failed 1048576 "$@"
+}
+NoteTests()
+{
+    local Label=$1 Build=$2 Line
+    if [[ ! -f "$Build/ctest-report.xml" ]]; then
         Failed+=("$Label: ctest wrote no report")
         return
     fi
-    local Line
     while IFS= read -r Line; do
         Skips+=("$Label: $Line")
-    done < <(python3 "$Root/scripts/list-skips.py" "$Report" 2>&1)
+    done < <(python3 "$Root/scripts/list-skips.py" "$Build/ctest-report.xml" 2>&1)
+}
+
+# Fuzz: runs every fuzz target side by side, each for its own time, each on a copy of its corpus (new
+# inputs never reach the tracked corpus folders); fails when any target does.
+Fuzz()
+{
+    local FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
+    local Names=() Pids=() Corpora=() Target Name Corpus Index Status=0
+    for Target in build/fuzz/fuzz/Fuzz*; do
+        [[ -f "$Target" && -x "$Target" ]] || continue
+        Name=$(basename "$Target")
+        Corpus=$(mktemp -d)
+        cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
+        "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1 &
+        Names+=("$Name")
+        Pids+=($!)
+        Corpora+=("$Corpus")
+    done
+    for Index in "${!Pids[@]}"; do
+        Name=${Names[$Index]}
+        if wait "${Pids[$Index]}"; then
+            echo "$Name, ${FuzzSeconds}s: $(tail -n 1 "build/fuzz/$Name.log")"
+        else
+            cat "build/fuzz/$Name.log"
+            echo "fuzz target $Name FAILED"
+            Status=1
+        fi
+        rm -rf "${Corpora[$Index]}"
+    done
+    return $Status
 }
 
 Step "format check"
@@ -62,10 +149,16 @@ if ((${#Sources[@]})); then
     clang-format --dry-run --Werror "${Sources[@]}" || Failed+=("format")
 fi
 
+Step "builds started: g++ now; the sanitizer, thread sanitizer and fuzz builds at a lower priority"
+Background ci-build Build ci
+Background asan-build Build --low asan
+Background tsan-build Build --low tsan --target ThreadedTests
+Background fuzz-build Build --low fuzz
+
 Step "core without Qt"
-cmake --preset core >/dev/null
-cmake --build build/core -j "$Jobs"
-RunTests "core tests" build/core
+Build core
+RunTests build/core || Failed+=("core tests")
+NoteTests "core tests" build/core
 # The core and its tests must link no Qt library. The holiday library's regions bring Qt Core into the
 # holiday command and the tests of its regions alone.
 while IFS= read -r Exe; do
@@ -75,18 +168,13 @@ while IFS= read -r Exe; do
     fi
 done < <(find build/core -type f -executable -name '*Tests')
 
-Step "full build (g++, warnings as errors) and tests, and meanwhile the sanitizer and fuzz builds"
-cmake --preset ci >/dev/null
-cmake --build build/ci -j "$Jobs"
-# The suite spends most of its time waiting on windows and print servers: the sanitizer and fuzz
-# builds run meanwhile, at a lower priority than the tests.
-cmake --preset asan >/dev/null
-cmake --preset fuzz >/dev/null
-(nice -n 10 cmake --build build/asan -j "$Jobs" && nice -n 10 cmake --build build/fuzz -j "$Jobs") \
-    >build/background-builds.log 2>&1 &
-BuildsPid=$!
-RunTests "tests" build/ci --services --timeout 600
-
+Step "full build (g++, warnings as errors) and tests"
+if ! Await ci-build; then
+    Failed+=("the g++ build (above)")
+    exit 1
+fi
+RunTests build/ci --services --timeout 600 || Failed+=("tests")
+NoteTests "tests" build/ci
 # No program links two versions of Qt.
 while IFS= read -r Exe; do
     Linked=$(ldd "$Exe" 2>/dev/null || true)
@@ -96,86 +184,39 @@ while IFS= read -r Exe; do
 done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
     -o -name '*.so' \) -print)
 
-# Fuzz: brings the fuzz targets up to date and runs them side by side, each for its own time, each on a copy of
-# its corpus (new inputs never reach the tracked corpus folders). Writes the name of each target that
-# failed into FILE.
-Fuzz()
-{
-    local FailedFile=$1
-    : >"$FailedFile"
-    cmake --preset fuzz >/dev/null
-    cmake --build build/fuzz -j "$Jobs" || { echo "the fuzz build" >>"$FailedFile"; return; }
-    local FuzzSeconds=${CALENDAR_FUZZ_SECONDS:-20}
-    local Names=() Pids=() Corpora=() Target Name Corpus Index
-    for Target in build/fuzz/fuzz/Fuzz*; do
-        [[ -f "$Target" && -x "$Target" ]] || continue
-        Name=$(basename "$Target")
-        Corpus=$(mktemp -d)
-        cp -r "fuzz/corpus/$Name/." "$Corpus/" 2>/dev/null || true
-        echo "-- $Name for ${FuzzSeconds}s"
-        "$Target" -max_total_time="$FuzzSeconds" -print_final_stats=0 "$Corpus" >"build/fuzz/$Name.log" 2>&1 &
-        Names+=("$Name")
-        Pids+=($!)
-        Corpora+=("$Corpus")
-    done
-    for Index in "${!Pids[@]}"; do
-        Name=${Names[$Index]}
-        if wait "${Pids[$Index]}"; then
-            echo "$Name: $(tail -n 1 "build/fuzz/$Name.log")"
-        else
-            cat "build/fuzz/$Name.log"
-            echo "fuzz $Name" >>"$FailedFile"
-        fi
-        rm -rf "${Corpora[$Index]}"
-    done
-}
-
-Step "sanitizer build (clang, ASan + UBSan) and tests, and the fuzzing beside the tests"
-if ! wait "$BuildsPid"; then
-    cat build/background-builds.log
-    echo "FAILED after $((SECONDS - Started)) s: the sanitizer or the fuzz build (above)"
-    exit 1
-fi
-tail -n 2 build/background-builds.log
+Step "fuzzing and the thread sanitizer tests started, beside the sanitizer tests"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Like the plain suite, the sanitizer suite mostly waits: the fuzz targets run meanwhile, their report
-# follows the suite's.
-Fuzz build/fuzz-failed.txt >build/fuzz-step.log 2>&1 &
-FuzzPid=$!
-# The ThreadSanitizer build of the threaded tests is made meanwhile too, at a lower priority.
-cmake --preset tsan >/dev/null
-nice -n 10 cmake --build build/tsan -j "$Jobs" --target ThreadedTests >build/tsan-build.log 2>&1 &
-TsanBuildPid=$!
-RunTests "sanitizer tests" build/asan --services --timeout 900
-wait "$FuzzPid" || Failed+=("fuzzing")
-
-Step "fuzzing (short runs, beside the sanitizer tests)"
-cat build/fuzz-step.log
-while IFS= read -r Line; do
-    Failed+=("$Line")
-done <build/fuzz-failed.txt
-
-Step "thread sanitizer build (clang, TSan) and the threaded tests"
 # A race reported makes the test fail (the runtime's exit status 66) once every report is printed.
 export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
-if ! wait "$TsanBuildPid"; then
-    cat build/tsan-build.log
-    echo "FAILED after $((SECONDS - Started)) s: the thread sanitizer build (above)"
-    exit 1
+if Await fuzz-build; then
+    Background fuzzing Fuzz
+else
+    Failed+=("the fuzz build (above)")
 fi
-tail -n 1 build/tsan-build.log
-RunTests "thread sanitizer tests" build/tsan --services -L threads --timeout 900
+if Await tsan-build; then
+    Background tsan-tests RunTests build/tsan --services -L threads --timeout 900
+else
+    Failed+=("the thread sanitizer build (above)")
+fi
 
-echo
-echo "Skipped tests (${#Skips[@]}):"
-for Skip in "${Skips[@]}"; do
-    echo "  $Skip"
-done
-echo
-if ((${#Failed[@]})); then
-    echo "FAILED after $((SECONDS - Started)) s: ${Failed[*]}"
-    exit 1
+Step "sanitizer build (clang, ASan + UBSan) and tests"
+if Await asan-build; then
+    RunTests build/asan --services --timeout 900 || Failed+=("sanitizer tests")
+    NoteTests "sanitizer tests" build/asan
+else
+    Failed+=("the sanitizer build (above)")
 fi
-echo "All test steps passed in $((SECONDS - Started)) s."
+
+if [[ -n "${BackgroundPids[tsan-tests]:-}" ]]; then
+    Step "thread sanitizer tests (ran beside the sanitizer tests)"
+    Await tsan-tests >/dev/null || Failed+=("thread sanitizer tests")
+    cat build/tsan-tests.log
+    NoteTests "thread sanitizer tests" build/tsan
+fi
+if [[ -n "${BackgroundPids[fuzzing]:-}" ]]; then
+    Step "fuzzing (ran beside the sanitizer tests)"
+    Await fuzzing >/dev/null || Failed+=("fuzzing")
+    cat build/fuzzing.log
+fi
