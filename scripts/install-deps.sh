@@ -2,7 +2,7 @@
 # Installs, with apt-get, the Debian packages that building, running and testing the calendar need.
 # Idempotent and quick when everything is present; works as root and through sudo.
 #   scripts/install-deps.sh            what building and running need
-#   scripts/install-deps.sh --package  also what building the Debian package needs (packaging/build-deb.sh)
+#   scripts/install-deps.sh --package  also what building and checking the Debian packages need
 #   scripts/install-deps.sh --test     also what the tests, sanitizers, fuzzers and benchmarks need
 # Through sudo it runs nothing but "apt-get update", "apt-get install" of what is missing and, after
 # installing, "fc-cache" to bring the system's font cache up to date.
@@ -18,6 +18,8 @@ Run=(
 )
 Package=(
     build-essential debhelper dpkg-dev lintian
+    # The packages' own tests (debian/tests), which the package test runs.
+    autopkgtest
 )
 Test=(
     clang libclang-rt-14-dev clang-format
