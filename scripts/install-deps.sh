@@ -52,17 +52,28 @@ if ((${#Missing[@]} == 0)); then
     exit 0
 fi
 
+# Runs COMMAND with debconf's notes on its own set-up left out of its standard error; everything else,
+# a question included, comes through. Under sudo, debconf cannot be told to ask nothing where sudo
+# allows apt-get alone (passing DEBIAN_FRONTEND through sudo takes a rule with SETENV), so it tries its
+# dialog frontend, finds no dialog program and falls back to asking on the terminal, saying so each
+# time; and without apt-utils it notes that it configures the packages after unpacking them.
+Quietly()
+{
+    { "$@" 2>&1 1>&3 3>&- | { grep -v -e '^debconf: unable to initialize frontend' -e '^debconf: (' \
+        -e '^debconf: falling back to frontend' -e '^debconf: delaying package configuration' || true; } >&2; } 3>&1
+}
+
 echo "Installing: ${Missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly apt-get install -y -qq --no-install-recommends "${Missing[@]}"
     fc-cache -s
 else
     # apt-get itself under sudo, so that a sudo rule allowing only apt-get allows this. Any question a
     # package asks while it is set up comes to the terminal.
     sudo apt-get update -qq
-    sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
     # Fonts installed after fontconfig last wrote the system's cache (some come as dependencies of the
     # print filters) would otherwise make every program that uses fontconfig write a cache of its own
     # into the user's home folder. Only root can write the system's cache. sudo asks for no password
