@@ -56,7 +56,9 @@ fi
 # a question included, comes through. Under sudo, debconf cannot be told to ask nothing where sudo
 # allows apt-get alone (passing DEBIAN_FRONTEND through sudo takes a rule with SETENV), so it tries its
 # dialog frontend, finds no dialog program and falls back to asking on the terminal, saying so each
-# time; and without apt-utils it notes that it configures the packages after unpacking them.
+# time; and without apt-utils it notes that it configures the packages after unpacking them. apt-get
+# is told to hand dpkg its own standard error (Dpkg::Use-Pty=0) rather than a terminal of apt's, which
+# would merge the notes into its output.
 Quietly()
 {
     { "$@" 2>&1 1>&3 3>&- | { grep -v -e '^debconf: unable to initialize frontend' -e '^debconf: (' \
@@ -67,13 +69,13 @@ echo "Installing: ${Missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    Quietly apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${Missing[@]}"
     fc-cache -s
 else
     # apt-get itself under sudo, so that a sudo rule allowing only apt-get allows this. Any question a
     # package asks while it is set up comes to the terminal.
     sudo apt-get update -qq
-    Quietly sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly sudo apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${Missing[@]}"
     # Fonts installed after fontconfig last wrote the system's cache (some come as dependencies of the
     # print filters) would otherwise make every program that uses fontconfig write a cache of its own
     # into the user's home folder. Only root can write the system's cache. sudo asks for no password
