@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh            what building and running need
 #   scripts/install-deps.sh --package  also what building and checking the Debian packages need
 #   scripts/install-deps.sh --test     also what the tests, sanitizers, fuzzers and benchmarks need
+#   scripts/install-deps.sh --virtual-screen  also xvfb and xauth, for running without a graphical session
 # Through sudo it runs nothing but "apt-get update", "apt-get install" of what is missing and, after
 # installing, "fc-cache" to bring the system's font cache up to date.
 set -euo pipefail
@@ -34,12 +35,15 @@ Test=(
     dbus at-spi2-core dbus-x11
 )
 
+VirtualScreen=(xvfb xauth)
+
 Wanted=("${Run[@]}")
 case "${1:-}" in
+    --virtual-screen) Wanted+=("${VirtualScreen[@]}") ;;
     --package) Wanted+=("${Package[@]}") ;;
     --test) Wanted+=("${Package[@]}" "${Test[@]}") ;;
     "") ;;
-    *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--package | --test | --virtual-screen]" >&2; exit 2 ;;
 esac
 
 Missing=()
