@@ -2,8 +2,9 @@
 # Installs, with apt-get, the Debian packages that building, running and testing the calendar need.
 # Idempotent and quick when everything is present; works as root and through sudo.
 #   scripts/install-deps.sh            what building and running need
-#   scripts/install-deps.sh --package  also what building the Debian package needs (packaging/build-deb.sh)
+#   scripts/install-deps.sh --package  also what building and checking the Debian packages need
 #   scripts/install-deps.sh --test     also what the tests, sanitizers, fuzzers and benchmarks need
+#   scripts/install-deps.sh --virtual-screen  also xvfb and xauth, for running without a graphical session
 # Through sudo it runs nothing but "apt-get update", "apt-get install" of what is missing and, after
 # installing, "fc-cache" to bring the system's font cache up to date.
 set -euo pipefail
@@ -18,6 +19,8 @@ Run=(
 )
 Package=(
     build-essential debhelper dpkg-dev lintian
+    # The packages' own tests (debian/tests), which the package test runs.
+    autopkgtest
 )
 Test=(
     clang libclang-rt-14-dev clang-format
@@ -32,12 +35,15 @@ Test=(
     dbus at-spi2-core dbus-x11
 )
 
+VirtualScreen=(xvfb xauth)
+
 Wanted=("${Run[@]}")
 case "${1:-}" in
+    --virtual-screen) Wanted+=("${VirtualScreen[@]}") ;;
     --package) Wanted+=("${Package[@]}") ;;
     --test) Wanted+=("${Package[@]}" "${Test[@]}") ;;
     "") ;;
-    *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--package | --test | --virtual-screen]" >&2; exit 2 ;;
 esac
 
 Missing=()
@@ -50,17 +56,30 @@ if ((${#Missing[@]} == 0)); then
     exit 0
 fi
 
+# Runs COMMAND with debconf's notes on its own set-up left out of its standard error; everything else,
+# a question included, comes through. Under sudo, debconf cannot be told to ask nothing where sudo
+# allows apt-get alone (passing DEBIAN_FRONTEND through sudo takes a rule with SETENV), so it tries its
+# dialog frontend, finds no dialog program and falls back to asking on the terminal, saying so each
+# time; and without apt-utils it notes that it configures the packages after unpacking them. apt-get
+# is told to hand dpkg its own standard error (Dpkg::Use-Pty=0) rather than a terminal of apt's, which
+# would merge the notes into its output.
+Quietly()
+{
+    { "$@" 2>&1 1>&3 3>&- | { grep -v -e '^debconf: unable to initialize frontend' -e '^debconf: (' \
+        -e '^debconf: falling back to frontend' -e '^debconf: delaying package configuration' || true; } >&2; } 3>&1
+}
+
 echo "Installing: ${Missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${Missing[@]}"
     fc-cache -s
 else
     # apt-get itself under sudo, so that a sudo rule allowing only apt-get allows this. Any question a
     # package asks while it is set up comes to the terminal.
     sudo apt-get update -qq
-    sudo apt-get install -y -qq --no-install-recommends "${Missing[@]}"
+    Quietly sudo apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${Missing[@]}"
     # Fonts installed after fontconfig last wrote the system's cache (some come as dependencies of the
     # print filters) would otherwise make every program that uses fontconfig write a cache of its own
     # into the user's home folder. Only root can write the system's cache. sudo asks for no password

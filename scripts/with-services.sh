@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with the services the tests need, and stops them afterwards:
 #  - an X server of its own (Xvfb) on a free display, in DISPLAY;
-#  - a private cupsd with a PDF queue (tests/print/private-cupsd.sh), in CUPS_SERVER.
+#  - a private cupsd with a PDF queue (tests/print/private-cupsd.sh), in CUPS_SERVER;
+#  - a runtime folder of its own, in XDG_RUNTIME_DIR, when none is set.
 # Nothing of the machine's own printers, settings or display is touched. A service that is installed
 # but does not start fails the run; one that is not installed is left out, and CALENDAR_MISSING_SPOOLER
 # says why, for the print tests' skip reasons.
@@ -12,6 +13,12 @@ Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 Root=$(dirname "$Here")
 Work=$(mktemp -d "${TMPDIR:-/tmp}/calendar-services.XXXXXX")
 XvfbPid=""
+# Programs built on GLib (GSettings over dconf, the AT-SPI bus) keep their sockets and shared memory in
+# the runtime folder, and without one in ~/.cache: where none is set, the services' folder holds one.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    mkdir -m 700 "$Work/runtime"
+    export XDG_RUNTIME_DIR="$Work/runtime"
+fi
 
 Stop()
 {

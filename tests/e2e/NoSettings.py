@@ -199,12 +199,20 @@ def main():
         """Settings are what the program promises never to write: anything under XDG_CONFIG_HOME,
         XDG_DATA_HOME or XDG_STATE_HOME, and a QtProject.conf anywhere. Anything else in the home
         folder is a library's, such as a cache under XDG_CACHE_HOME (fontconfig's, when the system's
-        font cache is older than the fonts): it is listed, and fails nothing."""
+        font cache is older than the fonts): it is listed, and fails nothing, but for the runtime files
+        of GLib's settings and the AT-SPI bus, which belong in the run's own runtime folder."""
         left = files_under(home)
         settings = [name for name in left
                     if os.path.basename(name) == "QtProject.conf" or
                     any(os.path.join(home, name).startswith(folder + os.sep) for folder in setting_folders)]
         others = [name for name in left if name not in settings]
+        # GLib's settings (dconf) and the AT-SPI bus put their runtime files in the cache folder when
+        # they find no runtime folder; the program gives them one of its own, so neither may appear.
+        runtime_leftovers = [os.path.join(".cache", name) + os.sep for name in ("dconf", "at-spi")
+                             if os.path.lexists(os.path.join(env["XDG_CACHE_HOME"], name))]
+        print("runtime files in the home's cache after %s: %s" % (after, runtime_leftovers or "none"))
+        if runtime_leftovers:
+            failures.append("the %s left %s in the home folder" % (after, ", ".join(runtime_leftovers)))
         for name in settings:
             with open(os.path.join(home, name), errors="replace") as f:
                 print("--- %s:\n%s" % (name, f.read(600)))

@@ -21,9 +21,17 @@ if [[ -n "$Missing" ]]; then
     exec "$@"
 fi
 
+# The AT-SPI bus and GLib's settings keep their sockets in the runtime folder, and without one in
+# ~/.cache: where none is set, the command gets one of its own, removed after it.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    Runtime=$(mktemp -d "${TMPDIR:-/tmp}/calendar-runtime.XXXXXX")
+    trap 'rm -rf "$Runtime"' EXIT
+    export XDG_RUNTIME_DIR="$Runtime"
+fi
+
 # The AT-SPI bus is started on demand, by the first call to its service.
 # shellcheck disable=SC2016
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
         export CALENDAR_NO_ACCESSIBILITY_BRIDGE="the AT-SPI bus did not start"
     export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
