@@ -40,9 +40,11 @@ TEST_F(HolidaysTool, HelpForTheCommandAndEachSubcommand)
         EXPECT_THAT(Result.Err, IsEmpty());
     }
     EXPECT_EQ(RunTool({"--version"}).Out, "yearcalendar-holidays 1.0.0\n");
-    // Every spelling of the output option is in the help of both commands that write.
-    for (const char* Command : {"from-ics", "from-region"})
-        EXPECT_THAT(RunTool({Command, "--help"}).Out, HasSubstr("-o FOLDER, --output FOLDER, --output=FOLDER\n"));
+    // Every spelling of the output option is in the main help and in the help of both commands that write.
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"from-ics", "--help"},
+          std::vector<std::string>{"from-region", "--help"}})
+        EXPECT_THAT(RunTool(Args).Out, HasSubstr("-o FOLDER, --output FOLDER, --output=FOLDER\n"));
     // The main help shows the commands that make a file first, then the check.
     const std::string Main = RunTool({"--help"}).Out;
     EXPECT_LT(Main.find("  regions"), Main.find("  from-region"));
