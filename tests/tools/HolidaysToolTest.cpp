@@ -1,12 +1,10 @@
-#include "tools/holidays/HolidaysTool.h"
-
 #include "tests/support/CalendarTest.h"
+#include "tests/support/HolidaysToolRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,21 +13,6 @@ namespace {
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
-
-struct TRun
-{
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunTool(const std::vector<std::string>& Args)
-{
-    std::ostringstream Out;
-    std::ostringstream Err;
-    const int Status = RunHolidaysTool(Args, Out, Err);
-    return {Status, Out.str(), Err.str()};
-}
 
 class HolidaysTool : public TCalendarTest
 {
@@ -51,15 +34,17 @@ TEST_F(HolidaysTool, HelpForTheCommandAndEachSubcommand)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Args.back());
-        const TRun Result = RunTool(Case.Args);
+        const TToolRun Result = RunTool(Case.Args);
         EXPECT_EQ(Result.Status, 0);
         EXPECT_THAT(Result.Out, StartsWith(Case.Usage));
         EXPECT_THAT(Result.Err, IsEmpty());
     }
     EXPECT_EQ(RunTool({"--version"}).Out, "yearcalendar-holidays 1.0.0\n");
-    // Every spelling of the output option is in the help of both commands that write.
-    for (const char* Command : {"from-ics", "from-region"})
-        EXPECT_THAT(RunTool({Command, "--help"}).Out, HasSubstr("-o FOLDER, --output FOLDER, --output=FOLDER\n"));
+    // Every spelling of the output option is in the main help and in the help of both commands that write.
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"from-ics", "--help"},
+          std::vector<std::string>{"from-region", "--help"}})
+        EXPECT_THAT(RunTool(Args).Out, HasSubstr("-o FOLDER, --output FOLDER, --output=FOLDER\n"));
     // The main help shows the commands that make a file first, then the check.
     const std::string Main = RunTool({"--help"}).Out;
     EXPECT_LT(Main.find("  regions"), Main.find("  from-region"));
@@ -92,7 +77,7 @@ TEST_F(HolidaysTool, AWrongCommandLineIsAnErrorWithTheUsage)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Problem);
-        const TRun Result = RunTool(Case.Args);
+        const TToolRun Result = RunTool(Case.Args);
         EXPECT_EQ(Result.Status, 2);
         EXPECT_THAT(Result.Err, StartsWith("yearcalendar-holidays: " + std::string(Case.Problem) + "\n\nUsage: "));
         EXPECT_THAT(Result.Out, IsEmpty());
@@ -105,11 +90,11 @@ TEST_F(HolidaysTool, SubcommandsRunWithTheirArguments)
     const std::string Ics = Dir.Write("h.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\n"
                                                "UID:a\r\nDTSTART;VALUE=DATE:20260501\r\nSUMMARY:May Day\r\n"
                                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
-    const TRun Import = RunTool({"from-ics", Ics, "2026", "--output", Dir.Path().string()});
+    const TToolRun Import = RunTool({"from-ics", Ics, "2026", "--output", Dir.Path().string()});
     EXPECT_EQ(Import.Status, 0) << Import.Err;
-    const TRun Again = RunTool({"from-ics", "--force", Ics, "--output=" + Dir.Path().string(), "2026"});
+    const TToolRun Again = RunTool({"from-ics", "--force", Ics, "--output=" + Dir.Path().string(), "2026"});
     EXPECT_EQ(Again.Status, 0) << Again.Err;
-    const TRun Check = RunTool({"check", Dir.File("hols2026.txt")});
+    const TToolRun Check = RunTool({"check", Dir.File("hols2026.txt")});
     EXPECT_EQ(Check.Status, 0);
     EXPECT_THAT(Check.Out, HasSubstr("line 1: 01/05 marks 1 May\n"));
 }
@@ -120,7 +105,7 @@ TEST_F(HolidaysTool, RegionCommandsNeedAHolidayLibrary)
     for (const std::vector<std::string>& Args :
          {std::vector<std::string>{"regions"}, std::vector<std::string>{"from-region", "de", "2027"}}) {
         SCOPED_TRACE(Args.front());
-        const TRun Result = RunTool(Args);
+        const TToolRun Result = RunTool(Args);
         EXPECT_EQ(Result.Status, 2);
         EXPECT_EQ(Result.Err,
                   "yearcalendar-holidays: this build has no holiday library; " + Args.front() + " is not available\n");

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
+#include "tools/holidays/FileSignatures.h"
 #include "tools/holidays/IcsDates.h"
 #include "tools/holidays/ToolErrors.h"
 #include "tools/holidays/YearFile.h"
@@ -44,21 +45,13 @@ std::optional<std::string> NotText(const std::string& Text)
 {
     if (StartsWith(Text, "\xFF\xFE") || StartsWith(Text, "\xFE\xFF"))
         return "UTF-16 text (it begins with a UTF-16 byte-order mark), in which every character takes two bytes";
-    struct TSignature
-    {
-        std::string_view Bytes;
-        const char* What;
-    };
-    static constexpr TSignature Signatures[] = {
-        {"\x89PNG", "a PNG picture"},
-        {"\xFF\xD8\xFF", "a JPEG picture"},
-        {"GIF8", "a GIF picture"},
-        {"%PDF-", "a PDF document"},
-        {"PK\x03\x04", "a ZIP archive or a word-processor document"},
-    };
-    for (const TSignature& Signature : Signatures)
-        if (StartsWith(Text, Signature.Bytes))
-            return Signature.What;
+    // The first line, without its line end.
+    std::string_view First(Text);
+    First = First.substr(0, First.find('\n'));
+    if (!First.empty() && First.back() == '\r')
+        First.remove_suffix(1);
+    if (const std::optional<std::string> Kind = NonTextKind(First))
+        return Kind;
     if (Text.find('\0') != std::string::npos)
         return "a file with NUL bytes, as UTF-16 text without a byte-order mark or a word-processor document has";
     return std::nullopt;

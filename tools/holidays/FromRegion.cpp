@@ -5,6 +5,7 @@
 #include "tools/holidays/YearFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -66,34 +67,67 @@ std::string Listed(const std::vector<THolidayRegion>& Regions)
     return Text;
 }
 
+// The regions of Country, as Sorted orders them.
+std::vector<THolidayRegion> OfCountry(const std::vector<THolidayRegion>& Regions, const std::string& Country)
+{
+    std::vector<THolidayRegion> Result;
+    std::copy_if(Regions.begin(), Regions.end(), std::back_inserter(Result),
+                 [&](const THolidayRegion& Region) { return Region.Country == Country; });
+    return Result;
+}
+
 // The region Text names: its code, or the code of a country (or state) that has exactly one region.
-THolidayRegion RegionOf(const std::vector<THolidayRegion>& Regions, const std::string& Text)
+// Reads the data of that region, or of the regions whose codes begin with Text, alone; only a code that
+// names none of them reads them all, to find the nearest.
+THolidayRegion RegionOf(const THolidayRegions& Regions, const std::string& Text)
 {
     const std::string Wanted = Lower(Text);
-    std::vector<THolidayRegion> OfCountry;
-    for (const THolidayRegion& Region : Regions) {
-        if (Lower(Region.Code) == Wanted)
-            return Region;
-        if (Region.Country == Wanted)
-            OfCountry.push_back(Region);
+    std::vector<THolidayRegion> Candidates;
+    for (const std::string& Code : Regions.Codes()) {
+        const std::string Lowered = Lower(Code);
+        if (Lowered == Wanted) {
+            if (std::optional<THolidayRegion> Exact = Regions.Region(Code))
+                return *Exact;
+        } else if (Lowered.rfind(Wanted + "_", 0) == 0) {
+            if (std::optional<THolidayRegion> Candidate = Regions.Region(Code))
+                Candidates.push_back(*Candidate);
+        }
     }
-    if (OfCountry.size() == 1)
-        return OfCountry.front();
-    if (!OfCountry.empty())
+    std::sort(Candidates.begin(), Candidates.end(),
+              [](const THolidayRegion& A, const THolidayRegion& B) { return A.Code < B.Code; });
+    std::vector<THolidayRegion> Country = OfCountry(Candidates, Wanted);
+    // A region whose country the library names otherwise than its code does is found among them all.
+    const std::vector<THolidayRegion> All = Country.empty() ? Sorted(Regions) : std::vector<THolidayRegion>{};
+    if (Country.empty())
+        Country = OfCountry(All, Wanted);
+    if (Country.size() == 1)
+        return Country.front();
+    if (!Country.empty())
         throw THolidayToolError::Usage(Text + " has several regions, one for each language of their names: " +
-                                       Listed(OfCountry) + "; give one of them");
+                                       Listed(Country) + "; give one of them");
 
-    // The nearest by code, by the country's code or by the name.
-    std::vector<std::pair<std::size_t, THolidayRegion>> Ranked;
-    for (const THolidayRegion& Region : Regions) {
+    // The country's own regions first (gb: its nations, au: its states), all of them where they are ten
+    // at most; then the nearest by code, by the country's code or by the name; five in all at least.
+    const std::string WantedCountry = Wanted.substr(0, Wanted.find('_'));
+    const auto Own = [&](const THolidayRegion& Region) {
+        return Region.Country == WantedCountry || Region.Country.rfind(WantedCountry + "-", 0) == 0;
+    };
+    std::vector<std::tuple<bool, std::size_t, THolidayRegion>> Ranked;
+    std::size_t OwnCount = 0;
+    for (const THolidayRegion& Region : All) {
         const std::size_t Near = std::min({Distance(Wanted, Lower(Region.Code)), Distance(Wanted, Region.Country),
                                            Distance(Wanted, Lower(Region.Name))});
-        Ranked.emplace_back(Near, Region);
+        // The country's own regions keep the order of the list: the national one first.
+        OwnCount += Own(Region) ? 1u : 0u;
+        Ranked.emplace_back(!Own(Region), Own(Region) ? 0 : Near, Region);
     }
-    std::stable_sort(Ranked.begin(), Ranked.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::stable_sort(Ranked.begin(), Ranked.end(), [](const auto& A, const auto& B) {
+        return std::tie(std::get<0>(A), std::get<1>(A)) < std::tie(std::get<0>(B), std::get<1>(B));
+    });
+    const std::size_t Count = OwnCount <= 10 ? std::max<std::size_t>(5, OwnCount) : 5;
     std::vector<THolidayRegion> Nearest;
-    for (std::size_t Index = 0; Index < Ranked.size() && Index < 5; ++Index)
-        Nearest.push_back(Ranked[Index].second);
+    for (std::size_t Index = 0; Index < Ranked.size() && Index < Count; ++Index)
+        Nearest.push_back(std::get<2>(Ranked[Index]));
     throw THolidayToolError::Usage("no region has the code " + Text + "; the nearest: " + Listed(Nearest) +
                                    " (yearcalendar-holidays regions lists them all)");
 }
@@ -118,23 +152,34 @@ int ListRegions(const THolidayRegions& Regions, std::ostream& Out)
 int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Request, std::ostream& Out,
                  std::ostream& Err)
 {
+    const auto InReach = [&](int Year) { return Year >= Regions.FirstYear() && Year <= Regions.LastYear(); };
+    const auto Asked = [&](const TRegionHoliday& Holiday) {
+        return std::any_of(Holiday.Categories.begin(), Holiday.Categories.end(), [&](const std::string& Kind) {
+            return std::find(Request.Include.begin(), Request.Include.end(), Kind) != Request.Include.end();
+        });
+    };
     THolidayRegion Region;
     std::vector<int> Years;
     try {
         Years = YearsOf(Request.YearText);
-        Region = RegionOf(Sorted(Regions), Request.Region);
-        for (const int Year : Years)
-            if (Year < Regions.FirstYear() || Year > Regions.LastYear())
-                throw THolidayToolError::Usage("from-region reaches the years " + std::to_string(Regions.FirstYear()) +
-                                               " to " + std::to_string(Regions.LastYear()) +
-                                               " (the holiday library's rules end there), not " + std::to_string(Year) +
-                                               "; nothing written");
-        // The kinds asked for must be kinds of the region's days.
+        Region = RegionOf(Regions, Request.Region);
+        // A kind asked for must be a kind of the region's days in some year of the range the library
+        // reaches; the years it does not reach are refused one by one below.
         std::set<std::string> Kinds;
-        for (const TRegionHoliday& Holiday : Regions.Holidays(Region.Code, Years.front()))
-            Kinds.insert(Holiday.Categories.begin(), Holiday.Categories.end());
+        std::set<std::string> Missing(Request.Include.begin(), Request.Include.end());
+        bool Reached = false;
+        for (std::size_t Index = 0; Index < Years.size() && !Missing.empty(); ++Index) {
+            if (!InReach(Years[Index]))
+                continue;
+            Reached = true;
+            for (const TRegionHoliday& Holiday : Regions.Holidays(Region.Code, Years[Index]))
+                for (const std::string& Kind : Holiday.Categories) {
+                    Kinds.insert(Kind);
+                    Missing.erase(Kind);
+                }
+        }
         for (const std::string& Kind : Request.Include)
-            if (Kinds.count(Kind) == 0) {
+            if (Reached && Missing.count(Kind) != 0) {
                 std::string Known;
                 for (const std::string& Each : Kinds)
                     Known += (Known.empty() ? "" : ", ") + Each;
@@ -149,20 +194,23 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
     TYearFileRequest Writing;
     Writing.Folder = Request.Folder;
     Writing.Force = Request.Force;
+    Writing.Groups = {"days off work", "days of the kinds asked for"};
     return WriteYearFiles(
         Years, Writing,
         [&](int Year) {
-            // Each day once, its names in the library's order, each name once.
-            std::map<std::pair<int, int>, std::vector<std::string>> Days;
+            if (!InReach(Year))
+                throw THolidayToolError::Usage("from-region reaches the years " + std::to_string(Regions.FirstYear()) +
+                                               " to " + std::to_string(Regions.LastYear()) +
+                                               " (the holiday library's rules end there), not " + std::to_string(Year) +
+                                               "; nothing written");
+            // Each day once, its names in the library's order, each name once; a day off work when any
+            // of its holidays is one.
+            std::map<std::pair<int, int>, std::pair<bool, std::vector<std::string>>> Days;
             for (const TRegionHoliday& Holiday : Regions.Holidays(Region.Code, Year)) {
-                const bool Wanted =
-                    Holiday.DayOff ||
-                    std::any_of(Holiday.Categories.begin(), Holiday.Categories.end(), [&](const std::string& Kind) {
-                        return std::find(Request.Include.begin(), Request.Include.end(), Kind) != Request.Include.end();
-                    });
-                if (!Wanted)
+                if (!Holiday.DayOff && !Asked(Holiday))
                     continue;
-                std::vector<std::string>& Names = Days[{Holiday.Month, Holiday.Day}];
+                auto& [DayOff, Names] = Days[{Holiday.Month, Holiday.Day}];
+                DayOff = DayOff || Holiday.DayOff;
                 if (std::find(Names.begin(), Names.end(), Holiday.Name) == Names.end())
                     Names.push_back(Holiday.Name);
             }
@@ -170,11 +218,11 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
                 throw THolidayToolError::Usage("the region " + Region.Code + " has no days off in " +
                                                std::to_string(Year) + "; nothing written");
             std::vector<THolidayDate> Dates;
-            for (const auto& [Key, Names] : Days) {
+            for (const auto& [Key, Day] : Days) {
                 std::string Summary;
-                for (const std::string& Name : Names)
+                for (const std::string& Name : Day.second)
                     Summary += (Summary.empty() ? "" : " / ") + Name;
-                Dates.push_back({Key.first, Key.second, Summary});
+                Dates.push_back({Key.first, Key.second, Summary, Day.first ? 0 : 1});
             }
             return Dates;
         },

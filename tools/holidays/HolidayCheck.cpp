@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
+#include "tools/holidays/FileSignatures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,33 +65,8 @@ std::optional<std::string> NotPlainText(const std::vector<TLine>& Lines)
         return "it is UTF-16 text (it begins with a UTF-16 byte-order mark), in which every character takes two "
                "bytes and no line is a date; " +
                std::string(SaveAsText);
-    struct TSignature
-    {
-        std::string_view Bytes;
-        const char* What;
-    };
-    static constexpr TSignature Pictures[] = {
-        {"\x89PNG", "a PNG picture"},
-        {"\xFF\xD8\xFF", "a JPEG picture"},
-        {"GIF87a", "a GIF picture"},
-        {"GIF89a", "a GIF picture"},
-        {"BM", "a BMP picture"},
-        {"%PDF-", "a PDF document"},
-        {"PK\x03\x04", "a ZIP archive or a word-processor document"},
-    };
-    for (const TSignature& Signature : Pictures) {
-        // "BM" alone might begin a line of text; a bitmap's header holds bytes no text has.
-        const bool Binary =
-            First.size() > Signature.Bytes.size() && std::any_of(First.begin(), First.end(), [](char C) {
-                const auto Byte = static_cast<unsigned char>(C);
-                return Byte < 0x20 && C != '\t';
-            });
-        if (StartsWith(First, Signature.Bytes) && (Signature.Bytes != "BM" || Binary))
-            return "it is " + std::string(Signature.What) +
-                   ", not a list of dates; write the dates in a text "
-                   "editor and " +
-                   SaveAsText;
-    }
+    if (const std::optional<std::string> Kind = NonTextKind(First))
+        return "it is " + *Kind + ", not a list of dates; write the dates in a text editor and " + SaveAsText;
     for (const TLine& Line : Lines)
         if (Line.Text.find('\0') != std::string::npos)
             return "it holds NUL bytes, as UTF-16 text without a byte-order mark or a word-processor document do; " +

@@ -16,13 +16,16 @@ const char* const MainHelp =
     "Commands:\n"
     "  regions                        list the regions whose holidays the holiday library knows\n"
     "  from-region REGION YEAR [--output FOLDER] [--force] [--include KIND]\n"
-    "                                 write hols<YEAR>.txt with the region's days off work\n"
+    "                                 write hols<YEAR>.txt with the region's non-working days\n"
     "  from-ics FILE.ics YEAR [--output FOLDER] [--force]\n"
     "                                 write hols<YEAR>.txt from an iCalendar file\n"
     "  check FILE                     report, line by line, what a holiday file marks\n"
     "\n"
     "YEAR is a year (2027) or a range of years (2027..2030), one file a year.\n"
     "\n"
+    "  -o FOLDER, --output FOLDER, --output=FOLDER\n"
+    "                                 write into FOLDER, not the current folder (from-region, from-ics)\n"
+    "  --force                        replace an existing hols<YEAR>.txt (from-region, from-ics)\n"
     "  -h, --help                     show this help (or COMMAND --help for a command's)\n"
     "  --version                      show the version\n"
     "\n"
@@ -44,10 +47,8 @@ const char* const WritingOptions = "  -o FOLDER, --output FOLDER, --output=FOLDE
                                    "  --force           replace an existing hols<YEAR>.txt\n";
 
 const char* const WritingRules =
-    "Of more than 20 dates the first 20 are written (the calendar reads only the first 20 lines, one\n"
-    "date a line) and the rest listed on standard error. Each file is written whole or not at all; a\n"
-    "range of years ends with a summary of one line a year. Exit status: 0 every file written, 2 an\n"
-    "error (that year's file not written).\n";
+    "Each file is written whole or not at all; a range of years ends with a summary of one line a year.\n"
+    "Exit status: 0 every file written, 2 an error (that year's file not written).\n";
 
 const std::string FromIcsHelp =
     std::string("Usage: yearcalendar-holidays from-ics FILE.ics YEAR [--output FOLDER] [--force]\n"
@@ -56,25 +57,37 @@ const std::string FromIcsHelp =
                 "are expanded, all-day events give each of their days, a timed event the day it starts on in its\n"
                 "own time zone. Each date once, in date order, CR LF line ends.\n"
                 "\n") +
-    WritingOptions + "\n" + WritingRules;
+    WritingOptions +
+    "\n"
+    "Of more than 20 dates the first 20 are written (the calendar reads only the first 20 lines, one\n"
+    "date a line) and the rest listed on standard error.\n" +
+    std::string(WritingRules);
 
 const std::string FromRegionHelp =
     std::string("Usage: yearcalendar-holidays from-region REGION YEAR [--output FOLDER] [--force] [--include KIND]\n"
-                "Writes hols<YEAR>.txt with the days off work of REGION in YEAR (1 to 9999; a range FIRST..LAST\n"
-                "writes one file a year), as the holiday library knows them: each date once, in date order, CR LF\n"
-                "line ends. REGION is a code that `yearcalendar-holidays regions` lists (de_de, de-by_de), or a\n"
-                "country's code alone (de, at) where the country has one national region.\n"
+                "Writes hols<YEAR>.txt with the days the holiday library marks as non-working days in REGION in\n"
+                "YEAR (1 to 9999): its public holidays, and what else the library marks so (Bavaria's school\n"
+                "holiday \"Buß- und Bettag (schulfrei)\", for one). Each date once, in date order, CR LF line\n"
+                "ends. A range FIRST..LAST writes one file a year; its years after 9999 are named and not written.\n"
+                "REGION is a code that `yearcalendar-holidays regions` lists (de_de, de-by_de), or a country's code\n"
+                "alone (de, at) where the country has one national region; a code that names no region gives the\n"
+                "nearest, a country's own regions first (gb: gb-eaw_en-gb, gb-nir_en-gb, gb-sct_en-gb).\n"
                 "\n") +
     WritingOptions +
     "  --include KIND    add the region's days of KIND (religious, cultural, seasonal, ...), which are\n"
-    "                    no days off; may be given more than once, or as KIND,KIND\n"
-    "\n" +
+    "                    no days off; may be given more than once, or as KIND,KIND. A KIND must be one\n"
+    "                    of the region's in some year asked for.\n"
+    "\n"
+    "Of more than 20 dates (the calendar reads only the first 20 lines, one date a line) the days off\n"
+    "work are written first, then the days of the kinds asked for, each by date, the file itself in\n"
+    "date order; the rest are listed on standard error.\n" +
     WritingRules;
 
 const char* const RegionsHelp =
     "Usage: yearcalendar-holidays regions\n"
     "Lists the regions whose holidays the holiday library knows, one a line: the code to give\n"
-    "to from-region, the region's name and the language of its holiday names, sorted by code.\n";
+    "to from-region, the region's name and the language of its holiday names; grouped by country,\n"
+    "each country's national regions first, then its states or provinces, each group by code.\n";
 
 bool IsHelp(const std::string& Arg)
 {

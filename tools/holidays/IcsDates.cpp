@@ -1,5 +1,6 @@
 #include "tools/holidays/IcsDates.h"
 
+#include "tools/holidays/IcsParser.h"
 #include "tools/holidays/ToolErrors.h"
 
 #include <libical/ical.h>
@@ -16,7 +17,7 @@ namespace {
 
 struct TComponentFree
 {
-    void operator()(icalcomponent* Component) const { icalcomponent_free(Component); }
+    void operator()(icalcomponent* Component) const { FreeComponentTree(Component); }
 };
 using TComponentPtr = std::unique_ptr<icalcomponent, TComponentFree>;
 
@@ -563,7 +564,8 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
     // A malformed line is noted inside the component (X-LIC-ERROR) and skipped, never fatal.
     icalerror_set_errors_are_fatal(0);
     TLibraryDiagnostics Diagnostics;
-    State->Root.reset(icalparser_parse_string(Text.c_str()));
+    TParsedIcs Parsed = ParseIcs(Text);
+    State->Root.reset(Parsed.Root.release());
     const std::vector<icalcomponent*> Calendars =
         State->Root ? CalendarsIn(State->Root.get()) : std::vector<icalcomponent*>{};
     if (Calendars.empty())
@@ -612,6 +614,11 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
 
     for (const std::string& Line : Diagnostics.Lines())
         State->Note("the iCalendar library notes: " + Line);
+    if (Parsed.Unclosed > 0)
+        State->Note("the file ends inside " +
+                    (Parsed.Unclosed == 1 ? std::string("a component that no END line closes")
+                                          : std::to_string(Parsed.Unclosed) + " components that no END line closes") +
+                    " (an END line closes the component begun last, whatever it names); what the file holds is read");
     if (State->NotesLeftOut > 0)
         State->Notes.push_back("and " + std::to_string(State->NotesLeftOut) + " more notes of the same kind");
 }

@@ -17,14 +17,27 @@ std::string Text(const QString& String)
 std::vector<THolidayRegion> TKHolidaysRegions::Regions() const
 {
     std::vector<THolidayRegion> Result;
-    for (const QString& Code : KHolidays::HolidayRegion::regionCodes()) {
-        const KHolidays::HolidayRegion Region(Code);
-        if (!Region.isValid())
-            continue;
-        Result.push_back(
-            {Text(Code), Text(Region.countryCode().toLower()), Text(Region.name()), Text(Region.languageCode())});
-    }
+    for (const std::string& Code : Codes())
+        if (std::optional<THolidayRegion> Each = Region(Code))
+            Result.push_back(std::move(*Each));
     return Result;
+}
+
+// The library names its regions' files by their codes, so the list of codes reads no file.
+std::vector<std::string> TKHolidaysRegions::Codes() const
+{
+    std::vector<std::string> Result;
+    for (const QString& Code : KHolidays::HolidayRegion::regionCodes())
+        Result.push_back(Text(Code));
+    return Result;
+}
+
+std::optional<THolidayRegion> TKHolidaysRegions::Region(const std::string& Code) const
+{
+    const KHolidays::HolidayRegion Region(QString::fromStdString(Code));
+    if (!Region.isValid())
+        return std::nullopt;
+    return THolidayRegion{Code, Text(Region.countryCode().toLower()), Text(Region.name()), Text(Region.languageCode())};
 }
 
 // The library's dates are QDates of the Gregorian calendar; its rules give nothing after 9999.

@@ -1,6 +1,7 @@
 #pragma once
 // The holiday regions of a holiday library, as the command sees them: no library type crosses here.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ class THolidayRegions
 {
 public:
     virtual ~THolidayRegions() = default;
-    // Every region the library knows, in any order.
+    // Every region the library knows, in any order. Reads the data of every region.
     virtual std::vector<THolidayRegion> Regions() const = 0;
+    // The codes of every region, in any order, without reading any region's data. A code is the
+    // region's country (or state) and the language of its names: "de-by_de" is of "de-by".
+    virtual std::vector<std::string> Codes() const = 0;
+    // The region of Code (one of Codes()), reading its data alone; nothing when the library cannot read it.
+    virtual std::optional<THolidayRegion> Region(const std::string& Code) const = 0;
     // The years the library's rules reach.
     virtual int FirstYear() const = 0;
     virtual int LastYear() const = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,28 +99,82 @@ void WriteWhole(const std::string& Folder, const std::string& Target, const std:
     }
 }
 
+// Which of Dates are written: all of them, or of more than the calendar reads the lowest groups first,
+// each group by date. Dates are in date order.
+std::vector<bool> KeptOf(const std::vector<THolidayDate>& Dates)
+{
+    std::vector<std::size_t> Order(Dates.size());
+    for (std::size_t Index = 0; Index < Order.size(); ++Index)
+        Order[Index] = Index;
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](std::size_t A, std::size_t B) { return Dates[A].Group < Dates[B].Group; });
+    std::vector<bool> Kept(Dates.size(), false);
+    for (std::size_t Index = 0; Index < Order.size() && Index < static_cast<std::size_t>(HolidayCapacity); ++Index)
+        Kept[Order[Index]] = true;
+    return Kept;
+}
+
+// "written are all 9 days off work and 11 of the 15 days of the kinds asked for (the days off work
+// first, then the days of the kinds asked for, each by date); " for dates of more than one group, else "".
+std::string KeptByGroup(const std::vector<THolidayDate>& Dates, const std::vector<bool>& Kept,
+                        const std::vector<std::string>& Groups)
+{
+    std::map<int, std::pair<std::size_t, std::size_t>> Counts; // by group: kept, all
+    for (std::size_t Index = 0; Index < Dates.size(); ++Index) {
+        auto& [KeptCount, All] = Counts[Dates[Index].Group];
+        KeptCount += Kept[Index] ? 1u : 0u;
+        ++All;
+    }
+    const auto NameOf = [&](int Group) {
+        return Group >= 0 && static_cast<std::size_t>(Group) < Groups.size() ? Groups[static_cast<std::size_t>(Group)]
+                                                                             : "other dates";
+    };
+    if (Counts.size() < 2 || Groups.empty())
+        return "";
+    std::string Written;
+    std::string Order;
+    std::size_t Done = 0;
+    for (const auto& [Group, Count] : Counts) {
+        const auto [KeptCount, All] = Count;
+        const std::string Share = KeptCount == All ? "all " + std::to_string(All)
+                                  : KeptCount == 0 ? "none of the " + std::to_string(All)
+                                                   : std::to_string(KeptCount) + " of the " + std::to_string(All);
+        const bool Last = ++Done == Counts.size();
+        Written += (Written.empty() ? "" : Last ? " and " : ", ") + Share + " " + NameOf(Group);
+        Order += (Order.empty() ? "the "
+                  : Last        ? ", then the "
+                                : ", the ") +
+                 NameOf(Group) + (Done == 1 ? " first" : "");
+    }
+    return "written are " + Written + " (" + Order + ", each by date); ";
+}
+
 // Writes the file of one year and lists it; returns the number of dates written.
 std::size_t WriteYear(int Year, const std::string& Target, const TYearFileRequest& Request,
                       const std::vector<THolidayDate>& Dates, std::ostream& Out, std::ostream& Err)
 {
+    const std::vector<bool> Kept = KeptOf(Dates);
     std::string Bytes;
-    const std::size_t Kept = std::min(Dates.size(), static_cast<std::size_t>(HolidayCapacity));
-    for (std::size_t Index = 0; Index < Kept; ++Index)
-        Bytes += HolidayKey(Dates[Index].Day, Dates[Index].Month) + "\r\n";
+    for (std::size_t Index = 0; Index < Dates.size(); ++Index)
+        if (Kept[Index])
+            Bytes += HolidayKey(Dates[Index].Day, Dates[Index].Month) + "\r\n";
     WriteWhole(Request.Folder, Target, Bytes, Request.Force);
 
-    Out << "wrote " << Target << " with " << Kept << (Kept == 1 ? " date:" : " dates:") << "\n";
-    for (std::size_t Index = 0; Index < Kept; ++Index)
-        Out << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
-    if (Dates.size() > Kept) {
-        const std::size_t Left = Dates.size() - Kept;
+    const std::size_t Written = static_cast<std::size_t>(std::count(Kept.begin(), Kept.end(), true));
+    Out << "wrote " << Target << " with " << Written << (Written == 1 ? " date:" : " dates:") << "\n";
+    for (std::size_t Index = 0; Index < Dates.size(); ++Index)
+        if (Kept[Index])
+            Out << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
+    if (Dates.size() > Written) {
+        const std::size_t Left = Dates.size() - Written;
         Err << "yearcalendar-holidays: " << Dates.size() << " dates fall in " << Year << ", but the calendar "
-            << "reads only the first " << HolidayCapacity << " lines, one date a line; " << Left
-            << (Left == 1 ? " date" : " dates") << " left out:\n";
-        for (std::size_t Index = Kept; Index < Dates.size(); ++Index)
-            Err << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
+            << "reads only the first " << HolidayCapacity << " lines, one date a line; "
+            << KeptByGroup(Dates, Kept, Request.Groups) << Left << (Left == 1 ? " date" : " dates") << " left out:\n";
+        for (std::size_t Index = 0; Index < Dates.size(); ++Index)
+            if (!Kept[Index])
+                Err << HolidayKey(Dates[Index].Day, Dates[Index].Month) << "  " << Dates[Index].Summary << "\n";
     }
-    return Kept;
+    return Written;
 }
 
 } // namespace
