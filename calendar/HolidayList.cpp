@@ -22,6 +22,23 @@ bool THolidayList::IsHoliday(const std::string& Key) const
     return false;
 }
 
+THolidayDays::THolidayDays(const THolidayList& List)
+{
+    assert(List.Count <= HolidayCapacity);
+    const int Used = List.Count <= HolidayCapacity ? List.Count : HolidayCapacity;
+    const auto Digit = [](char C) { return C >= '0' && C <= '9'; };
+    for (int Entry = 1; Entry <= Used; ++Entry) {
+        // Only an entry in key form, "DD/MM" with a day and a month that a cell can have, equals a cell's key.
+        const std::string& Key = List.Entries[Entry];
+        if (Key.size() != 5 || !Digit(Key[0]) || !Digit(Key[1]) || Key[2] != '/' || !Digit(Key[3]) || !Digit(Key[4]))
+            continue;
+        const int Day = (Key[0] - '0') * 10 + (Key[1] - '0');
+        const int Month = (Key[3] - '0') * 10 + (Key[4] - '0');
+        if (Day >= 1 && Day <= 31 && Month >= 1 && Month <= 12)
+            Months[Month] |= std::uint32_t{1} << Day;
+    }
+}
+
 THolidayList DefaultHolidays()
 {
     THolidayList List;

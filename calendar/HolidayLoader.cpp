@@ -51,8 +51,7 @@ std::string HolidayFileName(const std::string& StartDir, std::uint16_t Year)
 
 std::uint16_t YearFromHolidayFileName(const std::string& Path)
 {
-    const std::size_t Slash = Path.find_last_of(PathDelim);
-    const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+    const std::string Name = LastPathPart(Path);
     const std::size_t Dot = Name.find('.');
     const std::string Digits = Dot != std::string::npos && Dot >= 4 ? Name.substr(Dot - 4, 4) : Name.substr(0, 4);
     return StrToYear(Digits);

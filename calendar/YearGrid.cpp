@@ -10,8 +10,7 @@ bool IsLeapYear(int Year)
 int DaysInMonth(int Year, int Month)
 {
     assert(Month >= 1 && Month <= 12);
-    static constexpr int Days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month];
+    return Month == 2 && IsLeapYear(Year) ? 29 : CommonYearMonthDays[Month];
 }
 
 const char* MonthName(int Month)
@@ -39,7 +38,8 @@ TYearGrid BuildCalendar(std::uint16_t Year)
     TYearGrid Grid;
     Grid.Year = Year;
     const std::int32_t Y = Year;
-    Grid.MonthDays[2] = IsLeapYear(Y) ? 29 : 28;
+    for (std::int32_t m = 1; m <= 12; ++m)
+        Grid.MonthDays[m] = DaysInMonth(Y, m);
     // Year 0 has no place in the grid: every cell stays empty rather than guess a calendar for it.
     if (Y == 0)
         return Grid;

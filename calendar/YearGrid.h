@@ -7,6 +7,10 @@
 // True for Gregorian leap years: divisible by 4, except century years not divisible by 400.
 bool IsLeapYear(int Year);
 
+// The days of each month of a common year, index 1..12 (slot 0 unused): the program's one table of month
+// lengths. A leap year's February has one day more.
+inline constexpr std::int32_t CommonYearMonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 // The number of days of Month (1..12) in Year, Gregorian.
 int DaysInMonth(int Year, int Month);
 
@@ -21,8 +25,9 @@ struct TYearGrid
     // 1..65535 for a grid that BuildCalendar made; 0 in a grid made empty.
     std::uint16_t Year = 0;
 
-    // Days of each month, index 1..12 (slot 0 unused).
-    std::int32_t MonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // Days of each month, index 1..12 (slot 0 unused): DaysInMonth(Year, Month) in a grid that
+    // BuildCalendar made (for Year 0 too), 0 in a grid made by default.
+    std::int32_t MonthDays[13] = {};
 
     // DayGrid[month 1..12][week row 1..6][weekday column 1..7, 1 = Sunday]: the day of the month that
     // stands there, 0 for an empty cell. Slot 0 of each index is unused and stays 0.

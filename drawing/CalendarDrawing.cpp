@@ -12,6 +12,17 @@ void SetTextStyle(TTextStyle Style, TColor Color, TCanvas& Canvas)
     Canvas.SetFontBold(Style == TTextStyle::Bold);
 }
 
+const TDrawingMetrics& DrawingMetrics(TDrawingMode Mode, TPaperSize PaperSize)
+{
+    // The screen's type is fixed by the window's design; the page's follows the paper size.
+    static constexpr TDrawingMetrics Screen{11, 8, 11, 1};
+    static constexpr TDrawingMetrics PageA4{14, 10, 0, 0};
+    static constexpr TDrawingMetrics PageA6{10, 5, 0, 0};
+    if (Mode == TDrawingMode::Screen)
+        return Screen;
+    return PaperSize == TPaperSize::A4 ? PageA4 : PageA6;
+}
+
 namespace {
 
 // The left edge that centres a text of TextWidth on Width, truncated toward zero to a whole pixel (a text
@@ -77,22 +88,15 @@ void LayOutCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std
     SetTextStyle(TTextStyle::Bold, clMaroon, Canvas);
 
     // The column origin is measured before any size is set, so it centres the first header line in
-    // bold at the body size the font holds on entry; the title is then centred at its own size.
-    if (Mode == TDrawingMode::Page) {
-        const bool A4 = Calendar.PaperSize == TPaperSize::A4;
-        LineHeight = -Canvas.FontHeight();
-        ColumnOrigin = Centred(Width, Canvas.TextWidth(MonthTitles[0]));
-        Canvas.SetFontSize(A4 ? 14 : 10);
-        Output(Centred(Width, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
-        Canvas.SetFontSize(A4 ? 10 : 5);
-    } else {
-        LineHeight = 11;
-        ++LineCounter;
-        ColumnOrigin = Centred(Width, Canvas.TextWidth(MonthTitles[0]));
-        Canvas.SetFontSize(11);
-        Output(Centred(Width, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
-        Canvas.SetFontSize(8);
-    }
+    // bold at the body size the font holds on entry; the title is then centred at its own size. A page's
+    // lines are as high as that body font, so its height is asked for before the title's size is set.
+    const TDrawingMetrics& Metrics = DrawingMetrics(Mode, Calendar.PaperSize);
+    LineHeight = Metrics.LineHeight != 0 ? Metrics.LineHeight : -Canvas.FontHeight();
+    LineCounter += Metrics.TitleLinesDown;
+    ColumnOrigin = Centred(Width, Canvas.TextWidth(MonthTitles[0]));
+    Canvas.SetFontSize(Metrics.TitlePoints);
+    Output(Centred(Width, Canvas.TextWidth(TitleText)), LineCounter * LineHeight, TitleText);
+    Canvas.SetFontSize(Metrics.BodyPoints);
 
     CurrentX = ColumnOrigin;
     ++LineCounter;
@@ -100,11 +104,10 @@ void LayOutCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std
     // Draws the plain run in front of a holiday cell, then the cell in bold maroon, each where the last
     // output ended. An empty run is still output (it shows nothing and advances by 0).
     auto DrawHoliday = [&](const std::string& PlainRun, std::uint8_t Day) {
-        PendingText = PlainRun;
-        Output(CurrentX, LineCounter * LineHeight, PendingText);
-        CurrentX += Canvas.TextWidth(PendingText);
+        Output(CurrentX, LineCounter * LineHeight, PlainRun);
+        CurrentX += Canvas.TextWidth(PlainRun);
         SetTextStyle(TTextStyle::Bold, clMaroon, Canvas);
-        PendingText = DayText(Day) + " ";
+        PendingText = DayCellText(Day);
         Output(CurrentX, LineCounter * LineHeight, PendingText);
         CurrentX += Canvas.TextWidth(PendingText);
         SetTextStyle(TTextStyle::Normal, clBlack, Canvas);

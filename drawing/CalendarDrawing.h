@@ -6,14 +6,29 @@
 
 #include <cstdint>
 
-// The two ways the calendar is drawn. On the screen: 11-pixel lines, the title at 11 points and the body
-// at 8, one line further down. On a page: lines as high as the body font the canvas holds on entry, the
-// title and the body at the paper size's type (14 and 10 points for A4, 10 and 5 for A6).
+// The two ways the calendar is drawn, each with the metrics of DrawingMetrics.
 enum class TDrawingMode
 {
     Screen,
     Page,
 };
+
+// The type sizes and lines of one way of drawing.
+struct TDrawingMetrics
+{
+    int TitlePoints = 0;
+    int BodyPoints = 0;
+    // Pixels from one line to the next; 0 for lines as high as the body font the canvas holds on entry.
+    int LineHeight = 0;
+    // Lines between the start line and the title's.
+    int TitleLinesDown = 0;
+};
+
+// The metrics of Mode with the type of PaperSize, from one table. On the screen, whatever the paper:
+// 11-pixel lines, the title at 11 points and the body at 8, one line further down. On a page: lines as
+// high as the body font the canvas holds on entry, the title and the body at the paper size's type (14
+// and 10 points for A4, 10 and 5 for A6).
+const TDrawingMetrics& DrawingMetrics(TDrawingMode Mode, TPaperSize PaperSize);
 
 // How a run of text is set: bold, or plain.
 enum class TTextStyle

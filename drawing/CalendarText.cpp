@@ -1,5 +1,6 @@
 #include "drawing/CalendarText.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 
@@ -30,6 +31,29 @@ std::string DayText(std::int32_t N)
     return (N > 9 ? " " : "  ") + std::to_string(N);
 }
 
+namespace {
+
+// Four characters for each day 1..31 (slot 0 unused): the number right-aligned in three, then a space.
+constexpr std::array<std::array<char, 4>, 32> DayCells = [] {
+    std::array<std::array<char, 4>, 32> Cells{};
+    for (int Day = 1; Day <= 31; ++Day)
+        Cells[static_cast<std::size_t>(Day)] = {' ', Day > 9 ? static_cast<char>('0' + Day / 10) : ' ',
+                                                static_cast<char>('0' + Day % 10), ' '};
+    return Cells;
+}();
+
+// A week row is always 87 characters: 3 blocks of 7 cells of 4, each block closed by a space.
+constexpr std::size_t WeekRowLength = 3 * (7 * 4 + 1);
+
+} // namespace
+
+std::string_view DayCellText(std::int32_t Day)
+{
+    assert(Day >= 1 && Day <= 31);
+    const auto& Cell = DayCells[static_cast<std::size_t>(Day)];
+    return {Cell.data(), Cell.size()};
+}
+
 std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill)
 {
     std::string Digits = std::to_string(N);
@@ -47,8 +71,11 @@ std::string ComposeWeekRow(const TCalendar& Calendar, int Quarter, int WeekRow, 
     const int q = Quarter;
     const int w = WeekRow;
     const auto& DayGrid = Calendar.Grid.DayGrid;
+    const THolidayDays Marked(Calendar.Holidays);
 
     std::string Pending;
+    // Room for the whole row once, so appending never moves it.
+    Pending.reserve(WeekRowLength);
     for (int m = 3 * q + 1; m <= 3 * q + 3; ++m) {
         for (int c = 1; c <= 7; ++c) {
             std::int32_t v = DayGrid[m][w][c];
@@ -57,17 +84,16 @@ std::string ComposeWeekRow(const TCalendar& Calendar, int Quarter, int WeekRow, 
             if (w == 1 && v == 0)
                 v = DayGrid[m][6][c];
             if (v == 0) {
-                Pending += "    ";
+                Pending.append(4, ' ');
                 continue;
             }
             assert(v >= 1 && v <= 31);
-            if (Calendar.IsHoliday(HolidayKey(v, m))) {
+            if (Marked.Marks(v, m)) {
                 // Hand the run over before the cell so the caller can draw them in reading order.
                 OnHoliday(Pending, static_cast<std::uint8_t>(v));
                 Pending.clear();
             } else {
-                Pending += DayText(v);
-                Pending += ' ';
+                Pending += DayCellText(v);
             }
         }
         Pending += ' ';
@@ -80,8 +106,7 @@ std::string WeekRowText(const TCalendar& Calendar, int Quarter, int WeekRow)
     std::string Text;
     const auto Append = [&Text](const std::string& PlainRun, std::uint8_t Day) {
         Text += PlainRun;
-        Text += DayText(Day);
-        Text += ' ';
+        Text += DayCellText(Day);
     };
     const std::string LastRun = ComposeWeekRow(Calendar, Quarter, WeekRow, Append);
     Text += LastRun;
@@ -96,6 +121,7 @@ std::string CalendarTitle(const TCalendar& Calendar)
 std::string CalendarDescription(const TCalendar& Calendar)
 {
     const auto& DayGrid = Calendar.Grid.DayGrid;
+    const THolidayDays Marked(Calendar.Holidays);
     // By weekday column, 1 = Sunday as in DayGrid; slot 0 unused.
     static const char* const WeekdayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
                                                 "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -118,7 +144,7 @@ std::string CalendarDescription(const TCalendar& Calendar)
                 Text += WeekdayNames[c];
                 Text += ' ';
                 Text += std::to_string(v);
-                if (Calendar.IsHoliday(HolidayKey(v, m)))
+                if (Marked.Marks(v, m))
                     Text += " (holiday)";
             }
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Index 0..3 by quarter; each exactly 84 characters.
 extern const char* const MonthTitles[4];
@@ -19,11 +20,15 @@ std::string WeekdayHeaderLine();
 // N's decimal text behind one space when N > 9, behind two spaces otherwise.
 std::string DayText(std::int32_t N);
 
+// The four characters of a day's cell in a week row, DayText(Day) and one space, for Day 1..31: read from
+// a table made at compile time, so composing a row formats no number.
+std::string_view DayCellText(std::int32_t Day);
+
 // N's decimal text behind as many Fill characters as Width exceeds its length; never cut.
 std::string PadNumber(std::int32_t N, std::uint8_t Width, char Fill);
 
 // Called for each holiday cell the moment the composition meets it, with the plain run that stands in
-// front of it (possibly empty) and the cell's day. The cell's text is DayText(Day) + " ".
+// front of it (possibly empty) and the cell's day. The cell's text is DayCellText(Day).
 using THolidayCellHandler = std::function<void(const std::string& PlainRun, std::uint8_t Day)>;
 
 // Composes week row WeekRow (1..5) of quarter Quarter (0..3) of Calendar from its grid and holidays,

@@ -27,7 +27,7 @@ void PrintCalendarPage(const TCalendar& Calendar, const std::string& PictureFile
 
         Canvas.SetFontName("Courier New");
         Canvas.SetFontFixedPitch(true);
-        Canvas.SetFontSize(A4 ? 10 : 5);
+        Canvas.SetFontSize(DrawingMetrics(TDrawingMode::Page, Calendar.PaperSize).BodyPoints);
 
         // h is negative, so both operands are and the quotient is the count of whole lines in half the
         // page; the title then stands three to four lines below the middle.

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include "platform/Errors.h"
+#include "platform/System.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,17 +16,6 @@ bool IsFolder(const std::string& Path)
     {
     };
     return ::stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
-}
-
-// The folder Path lies in: "." for a bare name, "/" for a name at the root.
-std::string FolderOf(const std::string& Path)
-{
-    const std::size_t Slash = Path.find_last_of('/');
-    if (Slash == std::string::npos)
-        return ".";
-    if (Slash == 0)
-        return "/";
-    return Path.substr(0, Slash);
 }
 
 // The error for a failed stat() or open() of Path. ENOENT alone does not tell a missing file from a

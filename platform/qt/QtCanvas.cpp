@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,9 +75,13 @@ struct TQtCanvas::TFontState
     {
         QFont Font;
         QFontMetrics Metrics;
+        // The widths measured in this font, in device pixels, by text: a drawing measures the same texts
+        // each time (the header, the title, the day cells), and a page is measured whole before it is
+        // drawn, while shaping a text again costs a hundred times more than finding it.
+        std::unordered_map<std::string, int> Widths;
     };
     std::vector<std::unique_ptr<TBuilt>> Cache;
-    const TBuilt* Current = nullptr;
+    TBuilt* Current = nullptr;
 };
 
 TQtCanvas::TQtCanvas() : Font(std::make_unique<TFontState>()) {}
@@ -181,7 +187,7 @@ void TQtCanvas::EnsureFont()
     if (Font->Cache.size() == CacheLimit)
         Font->Cache.erase(Font->Cache.begin());
     QFontMetrics Metrics(Wanted, &Device());
-    Font->Cache.push_back(std::make_unique<TFontState::TBuilt>(TFontState::TBuilt{std::move(Wanted), Metrics}));
+    Font->Cache.push_back(std::make_unique<TFontState::TBuilt>(TFontState::TBuilt{std::move(Wanted), Metrics, {}}));
     Font->Current = Font->Cache.back().get();
 }
 
@@ -216,8 +222,18 @@ double TQtCanvas::TextWidth(const std::string& Text)
     if (Text.empty())
         return 0;
     EnsureFont();
+    auto& Widths = Font->Current->Widths;
+    auto Known = Widths.find(Text);
+    if (Known == Widths.end()) {
+        // Far more than one calendar measures (about 40 texts a font); a canvas fed endless new texts
+        // starts afresh rather than grow.
+        constexpr std::size_t WidthsLimit = 1024;
+        if (Widths.size() == WidthsLimit)
+            Widths.clear();
+        Known = Widths.emplace(Text, Font->Current->Metrics.horizontalAdvance(ToQString(Text))).first;
+    }
     // Whole device pixels (full hinting), so exact in a double after the division by 1, 2, 1.5 ...
-    return Font->Current->Metrics.horizontalAdvance(ToQString(Text)) / DeviceScale();
+    return Known->second / DeviceScale();
 }
 
 void TQtCanvas::StretchDraw(const TRect& Rect, const TPicture& Picture)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +100,33 @@ TEST_F(HolidayListTest, AKeyListedTwiceIsStillOneHoliday)
     EXPECT_TRUE(List.IsHoliday("25/12"));
     List.Count = 1;
     EXPECT_TRUE(List.IsHoliday("25/12"));
+}
+
+// The look-up by month and day marks exactly the days whose key is an entry, whatever else the list holds.
+TEST_F(HolidayListTest, DaysMarkedAreTheEntriesInKeyFormOnly)
+{
+    const char* const Lines[] = {"01/01", "29/02", "31/02", "31/12", "1/5",   " 01/05", "01/05 ", "01/05\r",
+                                 "00/01", "32/01", "01/13", "01/00", "1a/05", "25/12x", "15-06",  ""};
+    for (const char* Line : Lines)
+        List.Entries[++List.Count] = Line;
+    // Beyond the count: never marked.
+    List.Entries[List.Count + 1] = "24/12";
+    const std::set<std::pair<int, int>> Marked = {{1, 1}, {29, 2}, {31, 2}, {31, 12}};
+
+    const THolidayDays Days(List);
+    for (int Month = 1; Month <= 12; ++Month)
+        for (int Day = 1; Day <= 31; ++Day)
+            EXPECT_EQ(Days.Marks(Day, Month), Marked.count({Day, Month}) == 1) << Day << "/" << Month;
+}
+
+TEST_F(HolidayListTest, AnEmptyListMarksNoDay)
+{
+    List = DefaultHolidays();
+    List.Count = 0;
+    const THolidayDays Days(List);
+    for (int Month = 1; Month <= 12; ++Month)
+        for (int Day = 1; Day <= 31; ++Day)
+            EXPECT_FALSE(Days.Marks(Day, Month)) << Day << "/" << Month;
 }
 
 } // namespace

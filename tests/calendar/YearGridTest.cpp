@@ -126,6 +126,8 @@ TEST_F(YearGridTest, EveryDayOfYears1To9999StandsInItsGregorianWeekday)
             const unsigned Length = static_cast<unsigned>((ChronoYear / month{Month} / last).day());
             if (Grid.MonthDays[Month] != static_cast<std::int32_t>(Length))
                 FAIL() << Year << "/" << Month << " has " << Grid.MonthDays[Month] << " days, not " << Length;
+            if (DaysInMonth(Year, static_cast<int>(Month)) != static_cast<int>(Length))
+                FAIL() << "DaysInMonth(" << Year << ", " << Month << ") is not " << Length;
             // The weekday of day 1 comes from the date; the later days by weekday arithmetic, which is far
             // cheaper than a date conversion per day in a sanitizer build.
             const weekday First{sys_days{ChronoYear / month{Month} / day{1}}};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -123,6 +124,15 @@ TEST_F(CalendarTextTest, DayTextEndsTheNumberInTheThirdCharacter)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.N);
         EXPECT_EQ(DayText(Case.N), Case.Text);
+    }
+}
+
+TEST_F(CalendarTextTest, DayCellIsTheNumberRightAlignedInThreeThenASpace)
+{
+    for (int Day = 1; Day <= 31; ++Day) {
+        char Expected[8];
+        std::snprintf(Expected, sizeof Expected, "%3d ", Day);
+        EXPECT_EQ(DayCellText(Day), Expected);
     }
 }
 

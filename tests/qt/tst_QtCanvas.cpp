@@ -47,6 +47,7 @@ private slots:
     void fontHeightFollowsPoints_data();
     void fontHeightFollowsPoints();
     void widthsAreWholePixelsAndAdd();
+    void widthsFollowTheFontTheyAreMeasuredIn();
     void textCellsAreOpaqueWithTheirTopAtY();
     void textColour();
     void stretchDrawFillsTheRectangle();
@@ -119,6 +120,29 @@ void TestQtCanvas::widthsAreWholePixelsAndAdd()
             for (std::size_t From = 0; From < Row.size(); From += 5)
                 Sum += Canvas.TextWidth(Row.substr(From, 5));
             QCOMPARE(Sum, Canvas.TextWidth(Row));
+        }
+    }
+}
+
+// The same texts measured again and again while the font changes back and forth give each time what Qt
+// measures for the font of that moment, in a proportional face too, where each text has a width of its own.
+void TestQtCanvas::widthsFollowTheFontTheyAreMeasuredIn()
+{
+    TQtImageCanvas Canvas(640, 385);
+    const QImage& Device = Canvas.FinishedImage();
+    for (int Round = 0; Round < 3; ++Round) {
+        for (const char* Face : {"Courier New", "DejaVu Sans"}) {
+            for (int Points : {8, 11, 5}) {
+                for (bool Bold : {false, true}) {
+                    Canvas.SetFontName(Face);
+                    Canvas.SetFontSize(Points);
+                    Canvas.SetFontBold(Bold);
+                    for (const char* Text : {"Calendar for 2027", "WWWW", "iiii", " 25 "}) {
+                        const int Expected = QFontMetrics(Canvas.CurrentFont(), &Device).horizontalAdvance(Text);
+                        QCOMPARE(Canvas.TextWidth(Text), Expected);
+                    }
+                }
+            }
         }
     }
 }
