@@ -46,7 +46,7 @@ TEST_F(YearFile, OfMoreThanTwentyDatesTheFirstGroupIsKeptFirst)
     }
     TYearFileRequest Request;
     Request.Folder = Dir.Path().string();
-    Request.Groups = {"days off work", "other days"};
+    Request.Groups = {{"days off work"}, {"other days"}};
     ASSERT_EQ(WriteYearFiles(
                   {2026}, Request, [&](int) { return Dates; }, Out, Err),
               0)
@@ -58,7 +58,7 @@ TEST_F(YearFile, OfMoreThanTwentyDatesTheFirstGroupIsKeptFirst)
     EXPECT_EQ(Err.str(),
               "yearcalendar-holidays: 29 dates fall in 2026, but the calendar reads only the first 20 lines, "
               "one date a line; written are all 5 days off work and 15 of the 24 other days (the days off "
-              "work first, then the other days, each by date); 9 dates left out:\n" +
+              "work first, then the other days; of the other days, the earliest); 9 dates left out:\n" +
                   Left);
 }
 
@@ -70,7 +70,7 @@ TEST_F(YearFile, OfOneGroupTheFirstTwentyByDateAreKept)
         Dates.push_back({3, Day, "Day", 0});
     TYearFileRequest Request;
     Request.Folder = Dir.Path().string();
-    Request.Groups = {"days off work", "other days"};
+    Request.Groups = {{"days off work"}, {"other days"}};
     ASSERT_EQ(WriteYearFiles(
                   {2026}, Request, [&](int) { return Dates; }, Out, Err),
               0);
@@ -78,6 +78,30 @@ TEST_F(YearFile, OfOneGroupTheFirstTwentyByDateAreKept)
               "yearcalendar-holidays: 21 dates fall in 2026, but the calendar reads only the first 20 lines, "
               "one date a line; 1 date left out:\n21/03  Day\n");
     EXPECT_THAT(Out.str(), testing::HasSubstr("\n20/03  Day\n"));
+}
+
+// Within a group the lower rank is kept first: of 22 days off in March, ranked from the last day back,
+// the 20 of the latest dates are written, in date order, and the message says how they were chosen.
+TEST_F(YearFile, WithinAGroupTheLowerRankIsKeptFirst)
+{
+    std::vector<THolidayDate> Dates;
+    std::string Kept;
+    for (int Day = 1; Day <= 22; ++Day) {
+        Dates.push_back({3, Day, "Day", 0, 22 - Day});
+        if (Day > 2)
+            Kept += Key(Day, 3) + "\r\n";
+    }
+    TYearFileRequest Request;
+    Request.Folder = Dir.Path().string();
+    Request.Groups = {{"days off work", "those listed first"}, {"other days"}};
+    ASSERT_EQ(WriteYearFiles(
+                  {2026}, Request, [&](int) { return Dates; }, Out, Err),
+              0);
+    std::ifstream File(Dir.File("hols2026.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(File), {}), Kept);
+    EXPECT_EQ(Err.str(), "yearcalendar-holidays: 22 dates fall in 2026, but the calendar reads only the first 20 "
+                         "lines, one date a line; written are 20 of the 22 days off work (those listed first); 2 "
+                         "dates left out:\n01/03  Day\n02/03  Day\n");
 }
 
 } // namespace

@@ -194,7 +194,11 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
     TYearFileRequest Writing;
     Writing.Folder = Request.Folder;
     Writing.Force = Request.Force;
-    Writing.Groups = {"days off work", "days of the kinds asked for"};
+    // Of more than 20 days off, those the region's data lists first. Of the two regions that mark so
+    // many, Thailand's data (87 in 2027) begins with its main holidays, Malaysia's (44) with its
+    // nation-wide ones, though the library gives its lunar holidays after all the others.
+    Writing.Groups = {{"days off work", "those the holiday library lists first, in the order of the region's data"},
+                      {"days of the kinds asked for"}};
     return WriteYearFiles(
         Years, Writing,
         [&](int Year) {
@@ -204,15 +208,25 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
                                                " (the holiday library's rules end there), not " + std::to_string(Year) +
                                                "; nothing written");
             // Each day once, its names in the library's order, each name once; a day off work when any
-            // of its holidays is one.
-            std::map<std::pair<int, int>, std::pair<bool, std::vector<std::string>>> Days;
+            // of its holidays is one, ranked by the first of them the library lists.
+            struct TDay
+            {
+                bool DayOff = false;
+                int Rank = 0;
+                std::vector<std::string> Names;
+            };
+            std::map<std::pair<int, int>, TDay> Days;
+            int Position = 0;
             for (const TRegionHoliday& Holiday : Regions.Holidays(Region.Code, Year)) {
+                ++Position;
                 if (!Holiday.DayOff && !Asked(Holiday))
                     continue;
-                auto& [DayOff, Names] = Days[{Holiday.Month, Holiday.Day}];
-                DayOff = DayOff || Holiday.DayOff;
-                if (std::find(Names.begin(), Names.end(), Holiday.Name) == Names.end())
-                    Names.push_back(Holiday.Name);
+                TDay& Day = Days[{Holiday.Month, Holiday.Day}];
+                if (Holiday.DayOff && !Day.DayOff)
+                    Day.Rank = Position;
+                Day.DayOff = Day.DayOff || Holiday.DayOff;
+                if (std::find(Day.Names.begin(), Day.Names.end(), Holiday.Name) == Day.Names.end())
+                    Day.Names.push_back(Holiday.Name);
             }
             if (Days.empty())
                 throw THolidayToolError::Usage("the region " + Region.Code + " has no days off in " +
@@ -220,9 +234,10 @@ int ImportRegion(const THolidayRegions& Regions, const TFromRegionRequest& Reque
             std::vector<THolidayDate> Dates;
             for (const auto& [Key, Day] : Days) {
                 std::string Summary;
-                for (const std::string& Name : Day.second)
+                for (const std::string& Name : Day.Names)
                     Summary += (Summary.empty() ? "" : " / ") + Name;
-                Dates.push_back({Key.first, Key.second, Summary, Day.first ? 0 : 1});
+                // The days of the kinds asked for are kept by date alone.
+                Dates.push_back({Key.first, Key.second, Summary, Day.DayOff ? 0 : 1, Day.DayOff ? Day.Rank : 0});
             }
             return Dates;
         },

@@ -70,8 +70,8 @@ const std::string FromRegionHelp =
                 "holiday \"Buß- und Bettag (schulfrei)\", for one). Each date once, in date order, CR LF line\n"
                 "ends. A range FIRST..LAST writes one file a year; its years after 9999 are named and not written.\n"
                 "REGION is a code that `yearcalendar-holidays regions` lists (de_de, de-by_de), or a country's code\n"
-                "alone (de, at) where the country has one national region; a code that names no region gives the\n"
-                "nearest, a country's own regions first (gb: gb-eaw_en-gb, gb-nir_en-gb, gb-sct_en-gb).\n"
+                "alone (de, at) where the country has one national region; a code that names no region is refused\n"
+                "with the nearest, a country's own regions first (gb: gb-eaw_en-gb, gb-nir_en-gb, gb-sct_en-gb).\n"
                 "\n") +
     WritingOptions +
     "  --include KIND    add the region's days of KIND (religious, cultural, seasonal, ...), which are\n"
@@ -79,8 +79,9 @@ const std::string FromRegionHelp =
     "                    of the region's in some year asked for.\n"
     "\n"
     "Of more than 20 dates (the calendar reads only the first 20 lines, one date a line) the days off\n"
-    "work are written first, then the days of the kinds asked for, each by date, the file itself in\n"
-    "date order; the rest are listed on standard error.\n" +
+    "work are written first, then the earliest days of the kinds asked for; of more than 20 days off,\n"
+    "those the region's data lists first (Thailand's begins with its main holidays). The file itself is\n"
+    "in date order; the rest are listed on standard error.\n" +
     WritingRules;
 
 const char* const RegionsHelp =

@@ -36,6 +36,7 @@ public:
     // The years the library's rules reach.
     virtual int FirstYear() const = 0;
     virtual int LastYear() const = 0;
-    // The holidays of the region Code (one of Regions()) in Year: each day of each, in any order.
+    // The holidays of the region Code (one of Regions()) in Year: each day of each, in the order of the
+    // region's data as the library reads it.
     virtual std::vector<TRegionHoliday> Holidays(const std::string& Code, int Year) const = 0;
 };

@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -100,14 +101,15 @@ void WriteWhole(const std::string& Folder, const std::string& Target, const std:
 }
 
 // Which of Dates are written: all of them, or of more than the calendar reads the lowest groups first,
-// each group by date. Dates are in date order.
+// each group by rank, then by date. Dates are in date order.
 std::vector<bool> KeptOf(const std::vector<THolidayDate>& Dates)
 {
     std::vector<std::size_t> Order(Dates.size());
     for (std::size_t Index = 0; Index < Order.size(); ++Index)
         Order[Index] = Index;
-    std::stable_sort(Order.begin(), Order.end(),
-                     [&](std::size_t A, std::size_t B) { return Dates[A].Group < Dates[B].Group; });
+    std::stable_sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) {
+        return std::tie(Dates[A].Group, Dates[A].Rank) < std::tie(Dates[B].Group, Dates[B].Rank);
+    });
     std::vector<bool> Kept(Dates.size(), false);
     for (std::size_t Index = 0; Index < Order.size() && Index < static_cast<std::size_t>(HolidayCapacity); ++Index)
         Kept[Order[Index]] = true;
@@ -115,9 +117,11 @@ std::vector<bool> KeptOf(const std::vector<THolidayDate>& Dates)
 }
 
 // "written are all 9 days off work and 11 of the 15 days of the kinds asked for (the days off work
-// first, then the days of the kinds asked for, each by date); " for dates of more than one group, else "".
+// first, then the days of the kinds asked for; of the days of the kinds asked for, the earliest); " for
+// dates of more than one group, or of one group whose dates are kept otherwise than the earliest
+// first; else "".
 std::string KeptByGroup(const std::vector<THolidayDate>& Dates, const std::vector<bool>& Kept,
-                        const std::vector<std::string>& Groups)
+                        const std::vector<TDateGroup>& Groups)
 {
     std::map<int, std::pair<std::size_t, std::size_t>> Counts; // by group: kept, all
     for (std::size_t Index = 0; Index < Dates.size(); ++Index) {
@@ -125,11 +129,16 @@ std::string KeptByGroup(const std::vector<THolidayDate>& Dates, const std::vecto
         KeptCount += Kept[Index] ? 1u : 0u;
         ++All;
     }
-    const auto NameOf = [&](int Group) {
+    const auto GroupOf = [&](int Group) {
         return Group >= 0 && static_cast<std::size_t>(Group) < Groups.size() ? Groups[static_cast<std::size_t>(Group)]
-                                                                             : "other dates";
+                                                                             : TDateGroup{"other dates"};
     };
-    if (Counts.size() < 2 || Groups.empty())
+    // The group that is written in part, whose choice the message tells.
+    const auto Cut = std::find_if(Counts.begin(), Counts.end(), [](const auto& Each) {
+        return Each.second.first > 0 && Each.second.first < Each.second.second;
+    });
+    const bool TellsChoice = Cut != Counts.end() && GroupOf(Cut->first).Kept != TDateGroup{}.Kept;
+    if (Groups.empty() || (Counts.size() < 2 && !TellsChoice))
         return "";
     std::string Written;
     std::string Order;
@@ -140,13 +149,16 @@ std::string KeptByGroup(const std::vector<THolidayDate>& Dates, const std::vecto
                                   : KeptCount == 0 ? "none of the " + std::to_string(All)
                                                    : std::to_string(KeptCount) + " of the " + std::to_string(All);
         const bool Last = ++Done == Counts.size();
-        Written += (Written.empty() ? "" : Last ? " and " : ", ") + Share + " " + NameOf(Group);
-        Order += (Order.empty() ? "the "
-                  : Last        ? ", then the "
-                                : ", the ") +
-                 NameOf(Group) + (Done == 1 ? " first" : "");
+        Written += (Written.empty() ? "" : Last ? " and " : ", ") + Share + " " + GroupOf(Group).Name;
+        if (Counts.size() > 1)
+            Order += (Order.empty() ? "the "
+                      : Last        ? ", then the "
+                                    : ", the ") +
+                     GroupOf(Group).Name + (Done == 1 ? " first" : "");
     }
-    return "written are " + Written + " (" + Order + ", each by date); ";
+    if (Cut != Counts.end())
+        Order += (Order.empty() ? "" : "; of the " + GroupOf(Cut->first).Name + ", ") + GroupOf(Cut->first).Kept;
+    return "written are " + Written + " (" + Order + "); ";
 }
 
 // Writes the file of one year and lists it; returns the number of dates written.

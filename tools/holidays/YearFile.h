@@ -13,8 +13,10 @@ struct THolidayDate
     int Day;   // 1..31
     // What falls on this day, the names joined by " / ".
     std::string Summary;
-    // Of more dates than the calendar reads, those of the lower group are kept first, each group by date.
+    // Of more dates than the calendar reads, those of the lower group are kept first; within a group, those
+    // of the lower rank, then the earlier ones.
     int Group = 0;
+    int Rank = 0;
 };
 
 // The years of "2027" or of the range "2027..2030" (first to last, both included), each 1..65535.
@@ -22,13 +24,22 @@ struct THolidayDate
 // runs backwards.
 std::vector<int> YearsOf(const std::string& Text);
 
+// What the dates of one group are, for the message on the dates left out.
+struct TDateGroup
+{
+    std::string Name; // "days off work"
+    // Which of the group's dates are written when not all of them are: by THolidayDate::Rank, or the
+    // earliest where the dates have one rank.
+    std::string Kept = "the earliest";
+};
+
 struct TYearFileRequest
 {
     std::string Folder = "."; // where hols<Year>.txt goes
     bool Force = false;       // replace an existing hols<Year>.txt
-    // What the dates of each group are ("days off work"), by THolidayDate::Group, for the message on the
-    // dates left out; dates of one group alone are told as before.
-    std::vector<std::string> Groups;
+    // The groups, by THolidayDate::Group. Without them, or when the dates are of one group that is cut
+    // the plain way (the earliest kept), the dates left out are told as dates alone.
+    std::vector<TDateGroup> Groups;
 };
 
 // Gives the dates of one year, each once and in date order, or throws a TCalendarError that says why
@@ -36,7 +47,7 @@ struct TYearFileRequest
 using TDatesOfYear = std::function<std::vector<THolidayDate>(int Year)>;
 
 // Writes Folder/hols<Year>.txt for each of Years with HolidayCapacity of the dates DatesOf gives (of
-// more, the dates of the lowest groups, each group by date), in date order, one key DD/MM a line, CR LF
+// more, the dates of the lowest groups, each group by rank and date), in date order, one key DD/MM a line, CR LF
 // after each, through a temporary file renamed into place, so that each is
 // there complete or not at all. Lists what it wrote on Out and the dates left over on Err; for more
 // than one year, a summary of one line a year follows on Out. A year that fails leaves its file

@@ -219,28 +219,56 @@ TEST_F(FromRegion, AKindIsOneOfTheRegionsInAnyYearOfTheRange)
     EXPECT_FALSE(std::filesystem::exists(Dir.File("hols2027.txt")));
 }
 
-// Of more than 20 dates the days off are kept, then the other days by date. 25 December 2027 is a
-// Saturday, so the Advent Sundays are 28 November and 5, 12 and 19 December.
+// Of more than 20 dates the days off are kept, then the other days by date; of more than 20 days off,
+// those the region's data lists first.
 TEST_F(FromRegion, MoreThanTwentyDatesKeepTheDaysOffFirst)
 {
-    const TToolRun Result = Run({"from-region", "de", "2027", "--include", "religious,cultural", "--include",
-                                 "seasonal", "-o", Dir.Path().string()});
-    EXPECT_EQ(Result.Status, 0) << Result.Err;
-    const std::string File = ReadAll(Dir.File("hols2027.txt"));
-    std::vector<std::string> Keys;
-    for (std::size_t From = 0; From < File.size(); From = File.find("\r\n", From) + 2)
-        Keys.push_back(File.substr(From, File.find("\r\n", From) - From));
-    EXPECT_EQ(Keys.size(), 20u);
-    for (const char* DayOff : {"01/01", "26/03", "29/03", "01/05", "06/05", "17/05", "03/10", "25/12", "26/12"})
-        EXPECT_THAT(Keys, testing::Contains(DayOff));
-    EXPECT_THAT(Keys, testing::IsSupersetOf({"28/11", "05/12"}));
-    // The file stays in date order.
-    const auto Date = [](const std::string& Key) { return Key.substr(3) + Key.substr(0, 2); };
-    EXPECT_TRUE(std::is_sorted(Keys.begin(), Keys.end(),
-                               [&](const std::string& A, const std::string& B) { return Date(A) < Date(B); }));
-    EXPECT_THAT(Result.Err, HasSubstr("; written are all 9 days off work and 11 of the 15 days of the kinds asked for "
-                                      "(the days off work first, then the days of the kinds asked for, each by "
-                                      "date); 4 dates left out:\n12/12  3. Advent\n19/12  4. Advent\n24/12  "));
+    const struct
+    {
+        std::vector<std::string> Args;
+        std::vector<std::string> Kept;
+        std::vector<std::string> Left;
+        const char* Told;
+    } Cases[] = {
+        // 25 December 2027 is a Saturday, so the Advent Sundays are 28 November and 5, 12 and 19 December.
+        {{"de", "2027", "--include", "religious,cultural", "--include", "seasonal"},
+         {"01/01", "26/03", "29/03", "01/05", "06/05", "17/05", "03/10", "25/12", "26/12", "28/11", "05/12"},
+         {"12/12", "19/12", "24/12", "31/12"},
+         "; written are all 9 days off work and 11 of the 15 days of the kinds asked for (the days off work first, "
+         "then the days of the kinds asked for; of the days of the kinds asked for, the earliest); 4 dates left "
+         "out:\n12/12  3. Advent\n19/12  4. Advent\n24/12  "},
+        // Thailand's data marks 87 days of 2027 as days off; it lists first the main holidays (New Year,
+        // Makha Bucha on 19 February, Chakri Day on 6 April, the King's birthday on 28 July, Christmas),
+        // later the days of January such as the Children's Day on 12 January and Valentine's Day.
+        {{"th_en-gb", "2027"},
+         {"01/01", "19/02", "06/04", "01/05", "28/07", "12/08", "23/10", "05/12", "10/12", "25/12", "31/12"},
+         {"08/01", "12/01", "14/02", "01/04"},
+         "; written are 20 of the 87 days off work (those the holiday library lists first, in the order of the "
+         "region's data); 67 dates left out:\n08/01  "},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Args.front());
+        const std::string Folder = Dir.File(Case.Args.front());
+        std::filesystem::create_directory(Folder);
+        std::vector<std::string> Args = {"from-region"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        Args.insert(Args.end(), {"-o", Folder});
+        const TToolRun Result = Run(Args);
+        EXPECT_EQ(Result.Status, 0) << Result.Err;
+        const std::string File = ReadAll(Folder + "/hols2027.txt");
+        std::vector<std::string> Keys;
+        for (std::size_t From = 0; From < File.size(); From = File.find("\r\n", From) + 2)
+            Keys.push_back(File.substr(From, File.find("\r\n", From) - From));
+        EXPECT_EQ(Keys.size(), 20u);
+        EXPECT_THAT(Keys, testing::IsSupersetOf(Case.Kept));
+        for (const std::string& Left : Case.Left)
+            EXPECT_THAT(Keys, testing::Not(testing::Contains(Left)));
+        // The file stays in date order.
+        const auto Date = [](const std::string& Key) { return Key.substr(3) + Key.substr(0, 2); };
+        EXPECT_TRUE(std::is_sorted(Keys.begin(), Keys.end(),
+                                   [&](const std::string& A, const std::string& B) { return Date(A) < Date(B); }));
+        EXPECT_THAT(Result.Err, HasSubstr(Case.Told));
+    }
 }
 
 // A code reads the data of the regions it can name alone; only a code that names none reads them all.
