@@ -86,20 +86,21 @@ while IFS= read -r Elf; do
 done < <(cd "$Work/root" && find . -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
 Check test -f "$(ls "$Work"/out-a/yearcalendar-dbgsym_*.deb)"
 
-# The print support plugin, where the program looks for it: its folder relative to the program's is
-# written into the program.
-Module=$(grep '^./usr/lib/\(.*/\)\?yearcalendar/calendar-print.so$' <<<"$Files" || true)
-if [[ -z "$Module" ]]; then
-    echo "FAIL: no print support plugin in the package"
+# The print helper, where the program looks for it: its folder relative to the program's is written into
+# the program.
+Helper=$(grep '^./usr/lib/yearcalendar/yearcalendar-print$' <<<"$Files" || true)
+if [[ -z "$Helper" ]]; then
+    echo "FAIL: no print helper in the package"
     Fail=1
 else
-    ModuleDir=$(dirname "${Module#./usr/}")
-    Check grep -qx "../$ModuleDir" <(strings "$Work/root/usr/bin/yearcalendar")
+    Check test -x "$Work/root/${Helper#./}"
+    HelperDir=$(dirname "${Helper#./usr/}")
+    Check grep -qx "../$HelperDir" <(strings "$Work/root/usr/bin/yearcalendar")
 fi
 
 Depends=$(dpkg-deb -f "$Deb" Depends)
 echo "Depends: $Depends"
-# The print libraries come through the plugin, which the program itself does not link.
+# The print libraries come through the print helper, which the program itself does not link.
 # libical and the holiday library come through the holiday command.
 for Want in fonts-liberation libqt6widgets6 libqt6printsupport6 libcups2 libc6 libical3 libkf5holidays5; do
     Check grep -q "$Want" <<<"$Depends"
