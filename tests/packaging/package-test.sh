@@ -131,7 +131,7 @@ if [[ $Status -ne 124 ]]; then
     Fail=1
 fi
 
-# The unpacked program prints through the plugin it loads from its own place in the package, on an X
+# The unpacked program prints through the print helper it starts from its own place in the package, on an X
 # server and a private queue of this test's own (scripts/with-services.sh), so that it shares neither
 # with the other tests.
 set +e

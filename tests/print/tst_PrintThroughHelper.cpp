@@ -24,9 +24,11 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 #include <sys/types.h>
 #include <unistd.h>
@@ -102,6 +104,38 @@ public:
 
 private:
     QProcess Process;
+};
+
+// What this process writes to standard error while the capture lasts.
+class TStandardErrorCapture
+{
+public:
+    TStandardErrorCapture()
+    {
+        std::fflush(stderr);
+        Saved = ::dup(STDERR_FILENO);
+        File.open();
+        ::dup2(File.handle(), STDERR_FILENO);
+    }
+    ~TStandardErrorCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(Saved, STDERR_FILENO);
+        ::close(Saved);
+    }
+    TStandardErrorCapture(const TStandardErrorCapture&) = delete;
+    TStandardErrorCapture& operator=(const TStandardErrorCapture&) = delete;
+
+    QString Text() const
+    {
+        std::fflush(stderr);
+        QFile Written(File.fileName());
+        return Written.open(QIODevice::ReadOnly) ? QString::fromUtf8(Written.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile File;
+    int Saved = -1;
 };
 
 // The longest pause of this thread's event loop while it runs, from Start on.
@@ -330,6 +364,85 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Errors().size() > 1; }, BoundMs + 5000));
         QCOMPARE(Errors(), QStringList({"Printing in progress", "The printer \"CalendarPDF\" did not answer."}));
         QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+    }
+
+    void exitWithALostJob_data()
+    {
+        QTest::addColumn<bool>("Answers");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("ServerAnswersAgain") << true << "";
+        QTest::newRow("ServerStillSilent")
+            << false
+            << "Calendar: a job for the printer \"CalendarPDF\" may stay queued: its print server did not answer "
+               "before the program ended. \"lpstat -o CalendarPDF\" lists it, and \"cancel\" withdraws it.\n";
+    }
+
+    // Exit after a Print whose answer was lost: the job is withdrawn if the server answers within a short
+    // bound; else a line on standard error says it may stay queued, and nothing else ever does.
+    void exitWithALostJob()
+    {
+        QFETCH(bool, Answers);
+        QFETCH(QString, Expected);
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("drop-answer-at 400000"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
+        // The page is on the server, held.
+        QCOMPARE(JobIds("CalendarPDF").size(), 1);
+        if (Answers)
+            Proxy->Say("pass");
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QElapsedTimer Clock;
+        Clock.start();
+        QString Written;
+        {
+            const TStandardErrorCapture Capture;
+            Notice.reset();
+            Year.reset();
+            Main.reset();
+            Installed.reset();
+            QtPlatform.reset();
+            // The program's own lines; the helper's Qt may warn on the same stream.
+            for (const QString& Line : Capture.Text().split('\n', Qt::SkipEmptyParts))
+                if (Line.startsWith("Calendar: "))
+                    Written += Line + '\n';
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        qInfo("the end took %lld ms", Elapsed);
+        QVERIFY2(Elapsed < 3000, qPrintable(QString("the end took %1 ms").arg(Elapsed)));
+        QCOMPARE(Written, Expected);
+        QCOMPARE(QueueIdle("CalendarPDF"), Answers);
+        QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
+        // The tools go through the proxy, like the helper.
+        Proxy->Say("pass");
+        if (!Answers)
+            QCOMPARE(RunCupsTool("cancel", {"-a"}), 0);
+    }
+
+    // A page the queue refused left nothing behind: Exit says nothing may stay queued.
+    void exitAfterARefusedJobSaysNothing()
+    {
+        QCOMPARE(RunCupsTool("cupsreject", {"CalendarPDF"}), 0);
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 20000));
+        qInfo("refused: %s", qPrintable(Errors().join(' ')));
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QString Written;
+        {
+            const TStandardErrorCapture Capture;
+            Notice.reset();
+            Year.reset();
+            Main.reset();
+            Installed.reset();
+            QtPlatform.reset();
+            for (const QString& Line : Capture.Text().split('\n', Qt::SkipEmptyParts))
+                if (Line.startsWith("Calendar: "))
+                    Written += Line + '\n';
+        }
+        QCOMPARE(Written, QString());
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(JobIds("CalendarPDF"), QList<int>());
     }
 
     // Exit while the server is silent: the program ends without waiting out the bound, and leaves no
