@@ -79,19 +79,19 @@ TBitmapError TBitmapError::StreamRead()
 
 TPrinterError TPrinterError::NoDefaultPrinter()
 {
-    return TPrinterError("There is no default printer currently selected");
+    return TPrinterError(TPrinterCause::NoDefaultPrinter, "There is no default printer currently selected");
 }
 TPrinterError TPrinterError::PrintingInProgress()
 {
-    return TPrinterError("Printing in progress");
+    return TPrinterError(TPrinterCause::PrintingInProgress, "Printing in progress");
 }
 TPrinterError TPrinterError::NotPrinting()
 {
-    return TPrinterError("Printer is not currently printing");
+    return TPrinterError(TPrinterCause::NotPrinting, "Printer is not currently printing");
 }
 TPrinterError TPrinterError::NotValid()
 {
-    return TPrinterError("Printer selected is not valid");
+    return TPrinterError(TPrinterCause::NotValid, "Printer selected is not valid");
 }
 namespace {
 std::string Quoted(const std::string& Name)
@@ -103,41 +103,45 @@ std::string Quoted(const std::string& Name)
 TPrinterError TPrinterError::NoAnswer(const std::string& Printer, const std::string& Server)
 {
     if (Printer.empty())
-        return TPrinterError("The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "did not answer.");
-    return TPrinterError("The printer " + Quoted(Printer) + (Server.empty() ? "" : " on " + Quoted(Server)) +
+        return TPrinterError(TPrinterCause::NoAnswer, "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "did not answer.");
+    return TPrinterError(TPrinterCause::NoAnswer, "The printer " + Quoted(Printer) + (Server.empty() ? "" : " on " + Quoted(Server)) +
                          " did not answer.");
 }
 TPrinterError TPrinterError::NoSuchPrinter(const std::string& Printer, const std::string& Server)
 {
-    return TPrinterError("The printer " + Quoted(Printer) + " no longer exists" +
+    return TPrinterError(TPrinterCause::NoSuchPrinter, "The printer " + Quoted(Printer) + " no longer exists" +
                          (Server.empty() ? "" : " on " + Quoted(Server)) + ".");
 }
 TPrinterError TPrinterError::ServerNotRunning(const std::string& Printer, const std::string& Server)
 {
     if (Printer.empty())
         return Server.empty() ? NoDefaultPrinter()
-                              : TPrinterError("The print server " + Quoted(Server) + " cannot be reached.");
+                              : TPrinterError(TPrinterCause::ServerNotRunning, "The print server " + Quoted(Server) + " cannot be reached.");
     if (Server.empty())
-        return TPrinterError("The print server of the printer " + Quoted(Printer) + " is not running.");
-    return TPrinterError("The print server " + Quoted(Server) + " of the printer " + Quoted(Printer) +
+        return TPrinterError(TPrinterCause::ServerNotRunning, "The print server of the printer " + Quoted(Printer) + " is not running.");
+    return TPrinterError(TPrinterCause::ServerNotRunning, "The print server " + Quoted(Server) + " of the printer " + Quoted(Printer) +
                          " cannot be reached.");
 }
 TPrinterError TPrinterError::ServerWentAway(const std::string& Printer, const std::string& Server)
 {
-    return TPrinterError("The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "of the printer " +
+    return TPrinterError(TPrinterCause::ServerWentAway, "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "of the printer " +
                          Quoted(Printer) + " went away during the job.");
 }
 TPrinterError TPrinterError::FromSystem(const std::string& Message)
 {
-    return TPrinterError(Message);
+    return TPrinterError(TPrinterCause::System, Message);
 }
 TPrinterError TPrinterError::PageNotFinished(const std::string& Cause)
 {
-    return TPrinterError("The page could not be finished" + (Cause.empty() ? "" : ": " + Cause));
+    return TPrinterError(TPrinterCause::PageNotFinished, "The page could not be finished" + (Cause.empty() ? "" : ": " + Cause));
 }
 TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
 {
-    return TPrinterError("The print support could not be loaded: " + Reason);
+    return TPrinterError(TPrinterCause::SupportNotLoaded, "The print support could not be loaded: " + Reason);
+}
+TPrinterError TPrinterError::HelperEnded(const std::string& How)
+{
+    return TPrinterError(TPrinterCause::SupportNotLoaded, "The print helper ended before the page was printed: " + How);
 }
 
 TPrinterError TPrinterError::CalendarDoesNotFit(bool OfferSmallType, bool OfferPortrait)
@@ -154,5 +158,5 @@ TPrinterError TPrinterError::CalendarDoesNotFit(bool OfferSmallType, bool OfferP
             Advice += Index + 1 == Remedies.size() ? " or " : ", ";
         Advice += Remedies[Index];
     }
-    return TPrinterError("The calendar does not fit on this page: choose " + Advice + ".");
+    return TPrinterError(TPrinterCause::CalendarDoesNotFit, "The calendar does not fit on this page: choose " + Advice + ".");
 }

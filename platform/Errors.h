@@ -5,6 +5,7 @@
 // system's answers, passed on unchanged (TPrinterError::FromSystem), and the system's text for a rare
 // file error (TFileError::FromErrno).
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -53,11 +54,32 @@ public:
     static TBitmapError StreamRead();                        // the file ends early
 };
 
+// What a printer failure stands for: the window tells some of them apart (a printer that no longer
+// exists is forgotten), and a failure crosses from the print helper to the window as its cause and its
+// text (windows never parse a text).
+enum class TPrinterCause : std::uint8_t
+{
+    NoDefaultPrinter,
+    PrintingInProgress,
+    NotPrinting,
+    NotValid,
+    NoAnswer,
+    NoSuchPrinter,
+    ServerNotRunning,
+    ServerWentAway,
+    System, // what the print system said, passed on unchanged
+    PageNotFinished,
+    SupportNotLoaded,
+    CalendarDoesNotFit,
+    Picture, // the picture file Print checks (a TBitmapError's text), carried across as a printer failure
+};
+
 // Printer object failures.
 class TPrinterError : public TCalendarError
 {
 public:
-    using TCalendarError::TCalendarError;
+    TPrinterError(TPrinterCause Cause, const std::string& Text) : TCalendarError(Text), Why(Cause) {}
+    TPrinterCause Cause() const { return Why; }
     static TPrinterError NoDefaultPrinter();   // the system has no printer
     static TPrinterError PrintingInProgress(); // a job is still open
     static TPrinterError NotPrinting();        // the page is drawn on with no job open
@@ -72,9 +94,14 @@ public:
     static TPrinterError FromSystem(const std::string& Message);
     // The print engine failed to end the page, with the system's words for the Cause when known.
     static TPrinterError PageNotFinished(const std::string& Cause);
-    // The print support cannot be loaded, for Reason.
+    // The print helper cannot be started, or ended without a word, for Reason.
     static TPrinterError SupportNotLoaded(const std::string& Reason);
+    // The print helper ended in the middle of a command, as How says ("killed by signal 11").
+    static TPrinterError HelperEnded(const std::string& How);
     // The calendar would not lie inside the printable area; the text offers the remedies that can help:
     // the small type (OfferSmallType), larger paper, portrait orientation (OfferPortrait).
     static TPrinterError CalendarDoesNotFit(bool OfferSmallType, bool OfferPortrait);
+
+private:
+    TPrinterCause Why;
 };

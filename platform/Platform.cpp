@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include "platform/Printer.h"
-
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -13,23 +11,6 @@ TPlatform* Installed = nullptr;
 TPlatform::TPlatform() = default;
 
 TPlatform::~TPlatform() = default;
-
-TPrinter& TPlatform::Printer()
-{
-    if (!PrinterObject)
-        PrinterObject = MakePrinter();
-    return *PrinterObject;
-}
-
-TPrinter* TPlatform::PrinterIfMade() const
-{
-    return PrinterObject.get();
-}
-
-void TPlatform::DropPrinter()
-{
-    PrinterObject.reset();
-}
 
 TPlatform& Platform()
 {

@@ -1,7 +1,6 @@
 #pragma once
 // Everything the program takes from the world outside it, behind one object: today's date, the working
-// folder, the message boxes, the dialogs, the printer object, the bitmap reader and the opening of text
-// files. Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt
+// folder, the message boxes, the dialogs, printing, the bitmap reader and the opening of text files. Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt
 // platform for the life of the windows (windows/Startup.h), and each test fixture installs a scripted one
 // (tests/support/ScriptedPlatform.h). The calendar itself is no part of it: the main window owns that.
 
@@ -10,9 +9,8 @@
 
 class TOpenDialog;
 class TPicture;
-class TPrinter;
-class TPrinterSetupDialog;
 class TTextFile;
+struct TCalendar;
 
 class TPlatform
 {
@@ -34,19 +32,15 @@ public:
     // The dialog that asks for a holiday file when the year's own is missing: the same object on every
     // call (made on the first), so that it offers the file last chosen again.
     virtual TOpenDialog& HolidayDialog() = 0;
-    // A new picture dialog, and a new printer set-up dialog whose confirmed choice becomes Printer's.
-    // The main window makes each of them once, when first needed.
+    // A new picture dialog; the main window makes it once, when first needed.
     virtual std::unique_ptr<TOpenDialog> MakePictureDialog() = 0;
-    virtual std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) = 0;
-    // A new printer object; Printer() makes the platform's own with it.
-    virtual std::unique_ptr<TPrinter> MakePrinter() = 0;
 
-    // The printer object of this platform: made by MakePrinter on the first call, then the same one until
-    // DropPrinter or the platform's end, which drop it.
-    TPrinter& Printer();
-    // The printer object if it has been made, else nullptr. Never makes it.
-    TPrinter* PrinterIfMade() const;
-    void DropPrinter();
+    // The Print command: the printer set-up dialog, then one page of Calendar with Picture on the printer
+    // chosen (confirmed or not), PictureFile proved a readable bitmap first (PrintCalendarPage). A
+    // platform may return before the page is handed over and show a later failure in the error box;
+    // while that one is under way, a new Print throws TPrinterError::PrintingInProgress. Throws the
+    // failures of the dialog and of the page (TPrinterError, TBitmapError) where it waits for them.
+    virtual void Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture) = 0;
 
     // Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path) when it cannot be opened
     // (or is no regular file), NotValid when it is no bitmap, StreamRead when it ends early.
@@ -56,9 +50,6 @@ public:
     virtual bool CanOpenForReading(const std::string& Path) = 0;
     // Opens the text file at Path for reading; throws TFileError worded by cause.
     virtual std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) = 0;
-
-private:
-    std::unique_ptr<TPrinter> PrinterObject;
 };
 
 // The platform installed now. With none installed it is a programming error: the message "No platform

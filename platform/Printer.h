@@ -1,5 +1,6 @@
 #pragma once
-// The printer object: one for the whole program, standing for the selected printer.
+// The printer object a page is printed on (PrintCalendarPage): the print helper's own over Qt, and a
+// recording one in the tests.
 
 #include "platform/Canvas.h"
 
@@ -22,10 +23,3 @@ public:
     // The page of the open job; the same object every time.
     virtual TCanvas& Canvas() = 0;
 };
-
-// The installed platform's printer object (TPlatform::Printer), made on the first call.
-TPrinter& Printer();
-// The installed platform's printer object if it has been made, else nullptr. Never makes it.
-TPrinter* PrinterIfMade();
-// Drops the installed platform's printer object; the next Printer() makes a new one.
-void ResetPrinter();

@@ -2,12 +2,10 @@
 
 #include "drawing/CalendarDrawing.h"
 #include "drawing/CalendarText.h"
-#include "drawing/PrintPage.h"
 #include "platform/Convert.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
-#include "platform/Printer.h"
 #include "platform/System.h"
 #include "platform/qt/QtCanvas.h"
 #include "windows/CalendarUnit2.h"
@@ -77,13 +75,6 @@ TOpenDialog& TForm1::OpenPictureDialog1()
     return *OpenPictureDialog;
 }
 
-TPrinterSetupDialog& TForm1::PrinterSetupDialog1()
-{
-    if (!PrinterSetupDialog)
-        PrinterSetupDialog = Platform().MakePrinterSetupDialog(Printer());
-    return *PrinterSetupDialog;
-}
-
 const TPicture& TForm1::Picture() const
 {
     assert(Image1->Picture());
@@ -141,14 +132,7 @@ void TForm1::StartButtonClick()
 
 void TForm1::PrintButtonClick()
 {
-    RunCommand([&] {
-        // Confirmed or cancelled, the page is printed on the printer the object holds now; not when the
-        // window was closed meanwhile (Exit, or the end of the session), which ends the program.
-        PrinterSetupDialog1().Execute();
-        if (!isVisible())
-            return;
-        PrintCalendarPage(Shown, PictureFileName, Printer(), Picture());
-    });
+    RunCommand([&] { Platform().Print(Shown, PictureFileName, Picture()); });
 }
 
 void TForm1::ExitButtonClick()

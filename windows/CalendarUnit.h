@@ -12,7 +12,6 @@
 
 class TOpenDialog;
 class TPicture;
-class TPrinterSetupDialog;
 class TQtImageCanvas;
 
 class TForm1 : public QWidget, private Ui::TForm1
@@ -23,10 +22,10 @@ public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    // The dialogs, each made by the platform the first time it is needed. The holiday dialog is the
-    // platform's own (TPlatform::HolidayDialog).
+    // The picture dialog, made by the platform the first time it is needed. The holiday dialog is the
+    // platform's own (TPlatform::HolidayDialog), and the printer set-up dialog is part of its printing
+    // (TPlatform::Print).
     TOpenDialog& OpenPictureDialog1();
-    TPrinterSetupDialog& PrinterSetupDialog1();
 
     // The window's state: the calendar it shows and prints, the folder the program was started in, and
     // the picture file Print checks before each page.
@@ -50,7 +49,8 @@ public:
     // The Year command. Writes the calendar only when both the year typed (empty: today's) and its
     // holidays are good; a refused year or a failed load changes nothing, not even the surface.
     void StartButtonClick();
-    // Prints one page of the calendar with Image1's picture, after the set-up dialog whatever its answer.
+    // Prints one page of the calendar with Image1's picture, after the set-up dialog whatever its answer
+    // (TPlatform::Print).
     void PrintButtonClick();
     // Closes the window, which ends the program.
     void ExitButtonClick();
@@ -82,7 +82,6 @@ private:
     std::string StartFolder;
     std::string PictureFileName;
     std::unique_ptr<TOpenDialog> OpenPictureDialog;
-    std::unique_ptr<TPrinterSetupDialog> PrinterSetupDialog;
 };
 
 // The main window, stored by its constructor before FormCreate runs; nullptr before and after.

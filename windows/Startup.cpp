@@ -1,7 +1,6 @@
 #include "windows/Startup.h"
 
 #include "platform/Messages.h"
-#include "platform/Printer.h"
 #include "platform/qt/QtOpenDialog.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
@@ -115,8 +114,5 @@ TCalendarWindows::~TCalendarWindows()
 {
     Notice.reset();
     Year.reset();
-    // The printer object is over Qt: left to the end of the program, it would outlive the application
-    // object it needs.
-    ResetPrinter();
     Main.reset();
 }

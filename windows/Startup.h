@@ -35,9 +35,8 @@ public:
 // exists.
 void SetUpApplication();
 
-// The Qt platform the program runs on: its dialogs are made over the main window, and its printer object
-// and set-up dialog come from the print support plugin, loaded when the first of them is made (they
-// throw TPrinterError::SupportNotLoaded when it cannot be loaded).
+// The Qt platform the program runs on: its dialogs are made over the main window, and the print helper's
+// set-up dialog shows over it (QtPrintProcess.h).
 class TProgramPlatform final : public TQtPlatform
 {
 protected:
@@ -48,7 +47,8 @@ protected:
 // windows, created in the order Form1 (whose FormCreate runs to its end before Form2 exists), Form2,
 // Form3, each hidden but the first; destroyed in the reverse order, the platform last. The platform must
 // come first: FormCreate reads today's date and the working folder from it, and a window made without
-// one ends the program with "No platform is installed". It must go last: the windows' dialogs are its.
+// one ends the program with "No platform is installed". It must go last: the windows' dialogs are its, and
+// its end is the print helper's (a page still being handed over is finished first).
 class TCalendarWindows
 {
 public:

@@ -6,7 +6,7 @@
 //
 // Prints one line: the mode, the median wall time of RUNS commands in milliseconds, and the peak
 // resident memory in KiB. Under callgrind (--collect-atstart=no) only the timed commands are counted, not
-// the first one, which loads fonts and the print plugin. The queue is the default of the server in
+// the first one, which loads fonts and the printer's settings. The queue is the default of the server in
 // CUPS_SERVER.
 
 #include "calendar/Calendar.h"
@@ -18,6 +18,7 @@
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtPrinter.h"
 
 #include <QApplication>
 #include <QColor>
@@ -103,13 +104,14 @@ void FloorCommand()
     Page.end();
 }
 
+// The print helper's printer object, made once as the helper makes it.
+TQtPrinter* HelperPrinter = nullptr;
+
 void CalendarCommand()
 {
-    PrintCalendarPage(Calendar, BitmapPath, Printer(), *Shown);
-    // The command ends, like the floor's, when the spooler holds the whole file: the printer object
-    // hands it over on a thread of its own and reports back through this thread's events.
-    while (Printer().Printing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The command ends, like the floor's, when the server holds the whole page: the helper's printer
+    // object hands it over before EndDoc returns.
+    PrintCalendarPage(Calendar, BitmapPath, *HelperPrinter, *Shown);
 }
 
 bool Floor = false;
@@ -135,8 +137,8 @@ int main(int argc, char* argv[])
     const int Runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     QApplication Application(argc, argv);
 
-    // The program's platform, with the printing linked in.
-    TQtPlatform QtPlatform(LinkedPrintSupport);
+    // The print helper's platform, with its printer object.
+    TQtPlatform QtPlatform;
     const TPlatformGuard Installed(QtPlatform);
     // The picture the window shows: that of the same file, as after a Picture command.
     Shown = ReadQtBitmap(BitmapPath);
@@ -161,9 +163,10 @@ int main(int argc, char* argv[])
     QPrinter FloorDevice(QPrinter::HighResolution);
     FloorPrinter = &FloorDevice;
 
-    // One command first, outside the count: fonts and the print plugin load on first use.
-    if (!Floor)
-        Printer();
+    TQtPrinter Printer;
+    HelperPrinter = &Printer;
+
+    // One command first, outside the count: fonts and the printer's settings load on first use.
     MeasuredCommand();
 
     std::vector<double> Times;
@@ -178,6 +181,5 @@ int main(int argc, char* argv[])
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
     std::printf("%s %.2f %ld\n", Floor ? "floor" : "calendar", Times[Times.size() / 2], Usage.ru_maxrss);
-    ResetPrinter();
     return 0;
 }

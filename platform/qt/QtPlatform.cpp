@@ -2,12 +2,12 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/Printer.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtOpenDialog.h"
-#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtPrintProcess.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,25 +15,23 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <stdexcept>
 
 namespace {
-// The box belongs to the window the user is working in: a modal one while it is shown, else the active one.
-QWidget* BoxOwner()
+// The box belongs to the window the user is working in: a modal one while it is shown, else the active one,
+// else (the print helper's dialog was active) the main window.
+QWidget* BoxOwner(QWidget* Main)
 {
     if (QWidget* Modal = QApplication::activeModalWidget())
         return Modal;
-    return QApplication::activeWindow();
+    if (QWidget* Active = QApplication::activeWindow())
+        return Active;
+    return Main;
 }
 } // namespace
 
-TQtPlatform::TQtPlatform(TQtPrintSupport& (*PrintingSupport)()) : Printing(PrintingSupport) {}
+TQtPlatform::TQtPlatform() = default;
 
-// The printer goes first, while the rest of the platform (the print support it came from) is whole.
-TQtPlatform::~TQtPlatform()
-{
-    DropPrinter();
-}
+TQtPlatform::~TQtPlatform() = default;
 
 int TQtPlatform::TodayYear()
 {
@@ -50,12 +48,12 @@ std::string TQtPlatform::CurrentDirectory()
 
 void TQtPlatform::ErrorBox(const std::string& Caption, const std::string& Text)
 {
-    QMessageBox::critical(BoxOwner(), QString::fromStdString(Caption), QString::fromStdString(Text));
+    QMessageBox::critical(BoxOwner(DialogParent()), QString::fromStdString(Caption), QString::fromStdString(Text));
 }
 
 void TQtPlatform::Notice(const std::string& Caption, const std::string& Text)
 {
-    QMessageBox::information(BoxOwner(), QString::fromStdString(Caption), QString::fromStdString(Text));
+    QMessageBox::information(BoxOwner(DialogParent()), QString::fromStdString(Caption), QString::fromStdString(Text));
 }
 
 TOpenDialog& TQtPlatform::HolidayDialog()
@@ -70,16 +68,11 @@ std::unique_ptr<TOpenDialog> TQtPlatform::MakePictureDialog()
     return std::make_unique<TQtOpenDialog>(DialogParent());
 }
 
-std::unique_ptr<TPrinterSetupDialog> TQtPlatform::MakePrinterSetupDialog(TPrinter& Printer)
+void TQtPlatform::Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture)
 {
-    return Printing().MakeSetupDialog(QtPrinter(Printer), DialogParent());
-}
-
-std::unique_ptr<TPrinter> TQtPlatform::MakePrinter()
-{
-    std::unique_ptr<TQtPrinter> NewPrinter = Printing().MakePrinter(ShowErrorBox);
-    Made = NewPrinter.get();
-    return NewPrinter;
+    if (!Printing)
+        Printing = std::make_unique<TQtPrintProcess>();
+    Printing->Print(Calendar, PictureFile, QtPictureOf(Picture).Image(), DialogParent());
 }
 
 std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
@@ -95,13 +88,6 @@ bool TQtPlatform::CanOpenForReading(const std::string& Path)
 std::unique_ptr<TTextFile> TQtPlatform::OpenTextFile(const std::string& Path)
 {
     return std::make_unique<TTextFile>(Path);
-}
-
-TQtPrinter& TQtPlatform::QtPrinter(TPrinter& Printer) const
-{
-    if (!Made || &Printer != Made)
-        throw std::logic_error("The printer object was not made by the Qt platform");
-    return *Made;
 }
 
 QWidget* TQtPlatform::DialogParent() const

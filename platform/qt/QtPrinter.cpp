@@ -2,9 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPageFile.h"
-#include "platform/qt/QtSpoolerSilence.h"
 
 #include <QFile>
 #include <QMarginsF>
@@ -36,15 +34,10 @@ constexpr auto CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00
 
 // The job for the page Device has just finished: the options are those Qt's CUPS engine
 // hands the spooler with its own files, read from the same settings.
-TQtJob JobFor(QPrinter& Device)
+TPageJob JobFor(QPrinter& Device)
 {
-    TQtJob Job;
-    // libcups keeps its server setting per thread: it is read here, not on the submitting thread.
-    Job.Address.Server = cupsServer();
-    Job.Address.Port = ippPort();
-    Job.Address.Encryption = static_cast<int>(cupsEncryption());
+    TPageJob Job;
     Job.Printer = Device.printerName().toStdString();
-    Job.Title = Device.docName().toStdString();
 
     const QPageLayout Layout = Device.pageLayout();
     auto& Options = Job.Options;
@@ -95,9 +88,7 @@ void TakeQueuePaper(QPrinter& Device)
 // a driver hands the page to a printer that turns it as IPP defines landscape, counter-clockwise.
 int LandscapeTurn(const QString& Queue)
 {
-    // The driver file is read with the interface CUPS keeps for it, as Qt's own print support reads it,
-    // on this thread's default connection, whose waits are bounded first.
-    BoundDefaultConnection();
+    // The driver file is read with the interface CUPS keeps for it, as Qt's own print support reads it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     char Path[1024] = "";
@@ -126,216 +117,156 @@ QMarginsF LandscapeMargins(const QMarginsF& Sheet, int Turn)
     return {Sheet.top(), Sheet.right(), Sheet.bottom(), Sheet.left()};
 }
 
-class TCupsPrinter final : public TQtPrinter
-{
-public:
-    // Asks the print server nothing: Qt's printer is made when it is first needed (Qt()).
-    explicit TCupsPrinter(TPrintFailureReport Report) : ReportFailure(std::move(Report)) {}
-    ~TCupsPrinter() override
-    {
-        // The submissions' threads are joined first, while the cache they were handed still exists; a
-        // report of theirs still queued goes with Receiver.
-        Submissions.clear();
-        if (Page.Active())
-            Abort();
-    }
-
-    void SetStepHook(TSubmissionStepHook Hook) override { StepHook = std::move(Hook); }
-
-    // The printable area of the job under way; before the first job, what Qt makes of the page.
-    int PageWidth() override { return Page.Active() ? Printable.width() : Qt().width(); }
-    int PageHeight() override { return Page.Active() ? Printable.height() : Qt().height(); }
-
-    void BeginDoc() override
-    {
-        if (Printing())
-            throw TPrinterError::PrintingInProgress();
-        Select();
-        SetPrintableArea();
-        Device->setDocName(QString());
-        // Qt's CUPS engine draws the page into a PDF file either way; given a file name it keeps the
-        // file instead of handing it to the spooler itself, which would hold up this thread. The name
-        // must not end in ".pdf": QPrinter would then switch to its plain PDF engine.
-        PageFile = std::make_unique<TQtPageFile>();
-        Device->setOutputFileName(PageFile->ForEngine());
-        try {
-            Page.Begin(*Device, Printable.topLeft());
-        } catch (...) {
-            Device->setOutputFileName(QString());
-            PageFile.reset();
-            throw;
-        }
-    }
-
-    void EndDoc() override
-    {
-        if (!Page.Active())
-            return;
-        const bool Ended = Page.End();
-        Device->setOutputFileName(QString());
-        // A page cut short (a full disk) must not reach the queue: the spooler would take it and fail.
-        try {
-            if (!Ended)
-                throw TPrinterError::PageNotFinished({});
-            PageFile->CheckWhole();
-        } catch (...) {
-            PageFile.reset();
-            AdoptPending();
-            throw;
-        }
-        TQtJob Job = JobFor(*Device);
-        Job.DocumentName = PageFile->Name();
-        Job.File = PageFile->NameOnDisk();
-        Job.Page = PageFile->Release();
-        Job.Cache = Destinations;
-        Job.StepHook = StepHook;
-        PageFile.reset();
-        AdoptPending();
-        std::erase_if(Submissions, [](const auto& Submission) { return Submission->Done(); });
-        Handing = true;
-        auto Submission = std::make_unique<TQtJobSubmission>(std::move(Job));
-        QObject::connect(
-            Submission.get(), &TQtJobSubmission::Finished, &Receiver,
-            [this](const QString& Error) { JobEnded(Error.toStdString()); }, Qt::QueuedConnection);
-        Submission->Start();
-        Submissions.push_back(std::move(Submission));
-    }
-
-    void Abort() override
-    {
-        if (!Page.Active())
-            return;
-        // The page is only a file yet: dropping it is the whole abort, and no job exists.
-        Page.End();
-        Device->setOutputFileName(QString());
-        PageFile.reset();
-        AdoptPending();
-    }
-
-    // From the beginning of the job until the spooler holds the whole file, or the hand-over failed.
-    bool Printing() const override { return Page.Active() || Handing; }
-    TCanvas& Canvas() override { return Page; }
-
-    // Qt's printer, made on the first call: its making asks the server for the default printer on this
-    // thread's default connection, whose waits are bounded first.
-    QPrinter& Qt() override
-    {
-        if (!Device) {
-            BoundDefaultConnection();
-            Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            TakeQueuePaper(*Device);
-        }
-        return *Device;
-    }
-
-    // The printer chosen so far, asking no one: empty before Qt's printer is made or when it has none.
-    std::string Chosen() const override
-    {
-        if (!Device || Device->outputFormat() != QPrinter::NativeFormat)
-            return {};
-        return Device->printerName().toStdString();
-    }
-
-    // Drops the choice (the printer is gone): the next use starts again from the system's default.
-    void Forget() override
-    {
-        if (!Page.Active()) {
-            Device.reset();
-            Pending.reset();
-        }
-    }
-
-    void Select() override
-    {
-        Qt();
-        if (Device->outputFormat() == QPrinter::NativeFormat && !Device->printerName().isEmpty())
-            return;
-        // With no queue at its making Qt falls back to writing a PDF file; a queue that appeared since
-        // is taken up now, as the system's default.
-        BoundDefaultConnection();
-        const QString Default = QPrinterInfo::defaultPrinterName();
-        if (Default.isEmpty())
-            throw TPrinterError::NoDefaultPrinter();
-        Device->setOutputFormat(QPrinter::NativeFormat);
-        Device->setPrinterName(Default);
-        if (Device->outputFormat() != QPrinter::NativeFormat || Device->printerName().isEmpty())
-            throw TPrinterError::NoDefaultPrinter();
-        TakeQueuePaper(*Device);
-    }
-
-    void Adopt(std::unique_ptr<QPrinter> Chosen) override
-    {
-        assert(Chosen);
-        Pending = std::move(Chosen);
-        if (!Page.Active())
-            AdoptPending();
-    }
-
-private:
-    // The printable area is the page less its unprintable margins, which the queue reports for the sheet
-    // held upright. Qt keeps them so on a landscape page too, unturned: there the picture would run into
-    // the strips the printer cannot print, and the fit check would measure against the same wrong area.
-    // A landscape page is therefore painted whole, and the canvas placed in the area the turned margins
-    // leave.
-    void SetPrintableArea()
-    {
-        const QPageLayout Layout = Device->pageLayout();
-        if (Layout.orientation() == QPageLayout::Portrait) {
-            Device->setFullPage(false);
-            Device->setPageMargins(Layout.minimumMargins(), Layout.units());
-            Printable = QRect(0, 0, Device->width(), Device->height());
-            return;
-        }
-        const QString Queue = Device->printerName();
-        if (Queue != TurnQueue) {
-            Turn = LandscapeTurn(Queue);
-            TurnQueue = Queue;
-        }
-        const QMarginsF Margins = LandscapeMargins(Layout.minimumMargins(), Turn);
-        Device->setFullPage(true);
-        // In device pixels as Qt reckons a page's printable area, rounded the same way.
-        Printable = QPageLayout(Layout.pageSize(), QPageLayout::Landscape, Margins, Layout.units(), Margins)
-                        .paintRectPixels(Device->resolution());
-    }
-
-    void AdoptPending()
-    {
-        if (Pending)
-            Device = std::move(Pending);
-    }
-
-    // On this thread, by the submission's signal: the printing state ends, and a failure is shown.
-    void JobEnded(const std::string& Error)
-    {
-        Handing = false;
-        if (!Error.empty())
-            ReportFailure(Error);
-    }
-
-    TPrintFailureReport ReportFailure;
-    std::unique_ptr<QPrinter> Device;
-    std::unique_ptr<QPrinter> Pending;
-    TQtPrinterCanvas Page;
-    std::unique_ptr<TQtPageFile> PageFile; // while a page is open
-    // The printable area of the job under way, in the page's device pixels.
-    QRect Printable;
-    // How the spooler turns a landscape page on the queue TurnQueue (LandscapeTurn), asked once a queue.
-    QString TurnQueue;
-    int Turn = 90;
-    // The receiving end of the submissions' signals, on this object's thread: a report still queued
-    // when this object ends is dropped with it.
-    QObject Receiver;
-    bool Handing = false;
-    std::shared_ptr<TQtDestinationCache> Destinations = std::make_shared<TQtDestinationCache>();
-    TSubmissionStepHook StepHook; // for tests, copied into each job
-    // The one under way, if any, and those that still cancel what a failure left on a server.
-    std::vector<std::unique_ptr<TQtJobSubmission>> Submissions;
-};
-
 } // namespace
 
-std::unique_ptr<TQtPrinter> MakeQtPrinter(TPrintFailureReport ReportFailure)
+TQtPrinter::TQtPrinter(THandOverReport HandOverReport) : Report(std::move(HandOverReport)) {}
+
+TQtPrinter::~TQtPrinter()
 {
-    assert(ReportFailure);
-    return std::make_unique<TCupsPrinter>(std::move(ReportFailure));
+    Abort();
+}
+
+int TQtPrinter::PageWidth()
+{
+    return Page.Active() ? Printable.width() : Qt().width();
+}
+
+int TQtPrinter::PageHeight()
+{
+    return Page.Active() ? Printable.height() : Qt().height();
+}
+
+void TQtPrinter::BeginDoc()
+{
+    if (Printing())
+        throw TPrinterError::PrintingInProgress();
+    Select();
+    SetPrintableArea();
+    Device->setDocName(QString());
+    // Qt's CUPS engine draws the page into a PDF file either way; given a file name it keeps the file
+    // instead of handing it to the server itself. The name must not end in ".pdf": QPrinter would then
+    // switch to its plain PDF engine.
+    PageFile = std::make_unique<TQtPageFile>();
+    Device->setOutputFileName(PageFile->ForEngine());
+    try {
+        Page.Begin(*Device, Printable.topLeft());
+    } catch (...) {
+        Device->setOutputFileName(QString());
+        PageFile.reset();
+        throw;
+    }
+}
+
+void TQtPrinter::EndDoc()
+{
+    if (!Page.Active())
+        return;
+    const bool Ended = Page.End();
+    Device->setOutputFileName(QString());
+    const std::unique_ptr<TQtPageFile> File = std::move(PageFile);
+    // A page cut short (a full disk) must not reach the queue: the server would take it and fail.
+    if (!Ended)
+        throw TPrinterError::PageNotFinished({});
+    File->CheckWhole();
+    TPageJob Job = JobFor(*Device);
+    Job.Name = File->Name();
+    const TUniqueFd Pdf = File->Release();
+    Job.Page = Pdf.Get();
+    HandOver(CurrentPrintServer(), Job, Report ? Report : THandOverReport([](THandOverStep, const std::string&, int) {}));
+}
+
+void TQtPrinter::Abort()
+{
+    if (!Page.Active())
+        return;
+    // The page is only a file yet: dropping it is the whole abort, and no job exists.
+    Page.End();
+    Device->setOutputFileName(QString());
+    PageFile.reset();
+}
+
+bool TQtPrinter::Printing() const
+{
+    return Page.Active();
+}
+
+TCanvas& TQtPrinter::Canvas()
+{
+    return Page;
+}
+
+QPrinter& TQtPrinter::Qt()
+{
+    if (!Device) {
+        Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        TakeQueuePaper(*Device);
+    }
+    return *Device;
+}
+
+std::string TQtPrinter::Chosen() const
+{
+    if (!Device || Device->outputFormat() != QPrinter::NativeFormat)
+        return {};
+    return Device->printerName().toStdString();
+}
+
+void TQtPrinter::Choose(const std::string& Name)
+{
+    Qt().setPrinterName(QString::fromStdString(Name));
+    TakeQueuePaper(*Device);
+}
+
+void TQtPrinter::Forget()
+{
+    if (!Page.Active())
+        Device.reset();
+}
+
+void TQtPrinter::Select()
+{
+    Qt();
+    if (Device->outputFormat() == QPrinter::NativeFormat && !Device->printerName().isEmpty())
+        return;
+    // With no queue at its making Qt falls back to writing a PDF file; a queue that appeared since is
+    // taken up now, as the system's default.
+    const QString Default = QPrinterInfo::defaultPrinterName();
+    if (Default.isEmpty())
+        throw TPrinterError::NoDefaultPrinter();
+    Device->setOutputFormat(QPrinter::NativeFormat);
+    Device->setPrinterName(Default);
+    if (Device->outputFormat() != QPrinter::NativeFormat || Device->printerName().isEmpty())
+        throw TPrinterError::NoDefaultPrinter();
+    TakeQueuePaper(*Device);
+}
+
+void TQtPrinter::Adopt(std::unique_ptr<QPrinter> Chosen)
+{
+    assert(Chosen && !Page.Active());
+    Device = std::move(Chosen);
+}
+
+// The printable area is the page less its unprintable margins, which the queue reports for the sheet held
+// upright. Qt keeps them so on a landscape page too, unturned: there the picture would run into the strips
+// the printer cannot print, and the fit check would measure against the same wrong area. A landscape page
+// is therefore painted whole, and the canvas placed in the area the turned margins leave.
+void TQtPrinter::SetPrintableArea()
+{
+    const QPageLayout Layout = Device->pageLayout();
+    if (Layout.orientation() == QPageLayout::Portrait) {
+        Device->setFullPage(false);
+        Device->setPageMargins(Layout.minimumMargins(), Layout.units());
+        Printable = QRect(0, 0, Device->width(), Device->height());
+        return;
+    }
+    const QString Queue = Device->printerName();
+    if (Queue != TurnQueue) {
+        Turn = LandscapeTurn(Queue);
+        TurnQueue = Queue;
+    }
+    const QMarginsF Margins = LandscapeMargins(Layout.minimumMargins(), Turn);
+    Device->setFullPage(true);
+    // In device pixels as Qt reckons a page's printable area, rounded the same way.
+    Printable = QPageLayout(Layout.pageSize(), QPageLayout::Landscape, Margins, Layout.units(), Margins)
+                    .paintRectPixels(Device->resolution());
 }

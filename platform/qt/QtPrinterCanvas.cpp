@@ -1,5 +1,5 @@
-// The printer canvas goes with the printer object into the print support module: it is the one part of
-// the canvas that needs Qt Print Support.
+// The printer canvas goes with the printer object into the printing library (CalendarPrintQt), which only
+// the print helper links: it is the one part of the canvas that needs Qt Print Support.
 
 #include "platform/Errors.h"
 #include "platform/qt/QtCanvas.h"

@@ -1,29 +1,37 @@
 #pragma once
-// The printer set-up dialog over QPrintDialog, labelled as a set-up dialog (OK and Cancel).
+// The printer set-up dialog over QPrintDialog, labelled as a set-up dialog (OK and Cancel). It runs in
+// the print helper, over the program's main window: transient for it where the window system lets one
+// process name another's window (X11, XWayland), and centred on it.
 
 #include "platform/Dialogs.h"
 
-class QWidget;
+#include <QRect>
+
+#include <functional>
+
 class TQtPrinter;
+
+// Where the dialog shows: over the window of the native id Window (0 for none) whose frame is Frame on
+// the screen (empty: centred by the window system).
+struct TDialogPlacement
+{
+    unsigned long long Window = 0;
+    QRect Frame;
+};
 
 class TQtPrinterSetupDialog : public TPrinterSetupDialog
 {
 public:
-    // Sets up Target.
-    explicit TQtPrinterSetupDialog(TQtPrinter& Target, QWidget* Parent = nullptr);
-    // Asks the print server about the printer chosen so far (the system's default at first) on a thread
-    // of its own, the window's events running meanwhile, and shows the dialog once it has answered.
-    // Returns whether the user confirmed; false, with no dialog shown, when the program began to end
-    // while the server was asked. Throws, with nothing taken, TPrinterError::NoDefaultPrinter when the
-    // system has no printer, TPrinterError::NoAnswer when the server left a question unanswered for
-    // SpoolerAnswerBound, TPrinterError::ServerNotRunning when no server answers at all, and
-    // TPrinterError::NoSuchPrinter when the printer chosen so far is gone (the choice is then forgotten:
-    // the next showing starts from the system's default printer), and TPrinterError::PrintingInProgress
-    // when called again while it waits for the server.
+    // Sets up Target; Shown(true) runs once the dialog is on screen, Shown(false) once it is closed.
+    TQtPrinterSetupDialog(TQtPrinter& Target, TDialogPlacement Placement = {},
+                          std::function<void(bool Open)> Shown = {});
+    // Selects the printer (the system's default at first), then shows the dialog on a copy of its settings;
+    // a confirmed choice becomes Target's, a cancelled one leaves Target as it was. Returns whether the
+    // user confirmed. Throws TPrinterError::NoDefaultPrinter, with no dialog shown, when there is no printer.
     bool Execute() override;
 
 private:
     TQtPrinter& Target;
-    QWidget* Parent;
-    bool Asking = false; // while the server is asked, before the dialog shows
+    TDialogPlacement Placement;
+    std::function<void(bool Open)> Shown;
 };

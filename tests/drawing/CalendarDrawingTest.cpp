@@ -274,7 +274,6 @@ TEST_F(CalendarDrawingTest, ScreenModeOnAFineCanvasKeepsScreenMetrics)
     TRecordingCanvas Fine(600);
     DrawOnScreen(Fine);
     EXPECT_EQ(Scripted.PrintersMade, 0);
-    EXPECT_EQ(Platform().PrinterIfMade(), nullptr);
     const auto Outputs = Fine.Outputs();
     EXPECT_EQ(Outputs.front().Y, 11);
     EXPECT_EQ(Outputs.back().Y, 363);

@@ -107,18 +107,19 @@ done < <(cd "$Work/root" && find . -type f -exec sh -c 'head -c 4 "$1" | grep -q
 Check test -f "$(ls "$Work"/out-a/yearcalendar-dbgsym_*.deb)"
 Check test -f "$(ls "$Work"/out-a/yearcalendar-holidays-dbgsym_*.deb)"
 
-# The print support plugin, where the program looks for it: its folder relative to the program's is
-# written into the program.
-Module=$(grep '^./usr/lib/\(.*/\)\?yearcalendar/calendar-print.so$' <<<"$ProgramFiles" || true)
-if [[ -z "$Module" ]]; then
-    echo "FAIL: no print support plugin in the program's package"
+# The print helper, where the program looks for it: its folder relative to the program's is written into
+# the program.
+Helper=$(grep '^./usr/lib/yearcalendar/yearcalendar-print$' <<<"$ProgramFiles" || true)
+if [[ -z "$Helper" ]]; then
+    echo "FAIL: no print helper in the program's package"
     Fail=1
 else
-    ModuleDir=$(dirname "${Module#./usr/}")
-    Check grep -qx "../$ModuleDir" <(strings "$Work/root/usr/bin/yearcalendar")
+    Check test -x "$Work/root/${Helper#./}"
+    HelperDir=$(dirname "${Helper#./usr/}")
+    Check grep -qx "../$HelperDir" <(strings "$Work/root/usr/bin/yearcalendar")
 fi
 
-# The program depends on Qt 6 and, through the print plugin, which the program itself does not link,
+# The program depends on Qt 6 and, through the print helper, which the program itself does not link,
 # on the print libraries; it recommends the holiday command, whose package alone brings libical, the
 # holiday library and the Qt 5 Core that library is built on.
 ProgramDepends=$(dpkg-deb -f "$ProgramDeb" Depends)
@@ -163,7 +164,7 @@ if [[ $Status -ne 124 ]]; then
     Fail=1
 fi
 
-# The unpacked program prints through the plugin it loads from its own place in the package, on an X
+# The unpacked program prints through the print helper it starts from its own place in the package, on an X
 # server and a private queue of this test's own (scripts/with-services.sh), so that it shares neither
 # with the other tests.
 set +e

@@ -1,5 +1,7 @@
 #include "tests/print/SpoolerSupport.h"
 
+#include "windows/CalendarUnit.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -182,11 +184,48 @@ void TPrivateCupsd::Stop()
     RunTool(PRIVATE_CUPSD_SCRIPT, {"stop", Dir.path() + "/cups"});
 }
 
-void UseCupsServer(const QString& Server)
+TCupsServerGuard::TCupsServerGuard(const QString& Server, const QString& ForPrograms)
+    : Before(qgetenv("CUPS_SERVER")), WasSet(qEnvironmentVariableIsSet("CUPS_SERVER"))
 {
-    const QString Target = Server.isEmpty() ? OriginalServer : Server;
-    qputenv("CUPS_SERVER", Target.toLocal8Bit());
-    cupsSetServer(Target.isEmpty() ? nullptr : Target.toLocal8Bit().constData());
+    qputenv("CUPS_SERVER", (ForPrograms.isEmpty() ? Server : ForPrograms).toLocal8Bit());
+    cupsSetServer(Server.toLocal8Bit().constData());
+}
+
+TCupsServerGuard::~TCupsServerGuard()
+{
+    if (WasSet)
+        qputenv("CUPS_SERVER", Before);
+    else
+        qunsetenv("CUPS_SERVER");
+    cupsSetServer(WasSet ? Before.constData() : nullptr);
+}
+
+TEnvironmentGuard::TEnvironmentGuard(const char* VariableName, const QByteArray& Value)
+    : Name(VariableName), Before(qgetenv(VariableName)), WasSet(qEnvironmentVariableIsSet(VariableName))
+{
+    if (Value.isNull())
+        qunsetenv(Name);
+    else
+        qputenv(Name, Value);
+}
+
+TEnvironmentGuard::~TEnvironmentGuard()
+{
+    if (WasSet)
+        qputenv(Name, Before);
+    else
+        qunsetenv(Name);
+}
+
+TStoppedProcess::TStoppedProcess(qint64 Process)
+    : Pid(Process), Done(Process > 0 && ::kill(static_cast<pid_t>(Process), SIGSTOP) == 0)
+{
+}
+
+TStoppedProcess::~TStoppedProcess()
+{
+    if (Done)
+        ::kill(static_cast<pid_t>(Pid), SIGCONT);
 }
 
 int RunCupsTool(const QString& Program, const QStringList& Arguments, QString* Output)
@@ -358,7 +397,17 @@ void TPrintTestPlatform::ErrorBox(const std::string&, const std::string& Text)
     ErrorBoxes << QString::fromStdString(Text);
 }
 
-std::unique_ptr<TPrinter> TPrintTestPlatform::MakePrinter()
+void TPrintTestPlatform::Notice(const std::string&, const std::string& Text)
 {
-    return Maker ? Maker() : TQtPlatform::MakePrinter();
+    Notices << QString::fromStdString(Text);
+}
+
+std::string TPrintTestPlatform::CurrentDirectory()
+{
+    return Directory.empty() ? TQtPlatform::CurrentDirectory() : Directory;
+}
+
+QWidget* TPrintTestPlatform::DialogParent() const
+{
+    return Form1;
 }

@@ -18,7 +18,6 @@
 //     QCOMPARE(JobIds(), Before);
 //     QVERIFY(QueueIdle("Small"));
 
-#include "platform/Printer.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <QImage>
@@ -36,18 +35,23 @@
 // a private server (scripts/with-services.sh starts one) and poppler's command-line tools.
 QString RealQueueUnavailable();
 
-// The platform the program runs on, with the printing linked in, as the print tests install it: error
-// boxes are captured in ErrorBoxes rather than shown, and MakePrinter uses Maker when one is given.
+// The platform the program runs on, as the print tests install it: error boxes and notices are captured
+// in ErrorBoxes and Notices rather than shown, and the working folder is Directory when set.
 class TPrintTestPlatform : public TQtPlatform
 {
 public:
-    TPrintTestPlatform() : TQtPlatform(LinkedPrintSupport) {}
     void ErrorBox(const std::string& Caption, const std::string& Text) override;
-    std::unique_ptr<TPrinter> MakePrinter() override;
+    void Notice(const std::string& Caption, const std::string& Text) override;
+    std::string CurrentDirectory() override;
 
-    // The text of each error box shown, in order.
+    // The text of each box shown, in order.
     QStringList ErrorBoxes;
-    std::function<std::unique_ptr<TPrinter>()> Maker;
+    QStringList Notices;
+    std::string Directory;
+
+protected:
+    // The main window, once there is one.
+    QWidget* DialogParent() const override;
 };
 
 // A private cupsd of a test's own, stopped and removed when the object ends.
@@ -73,9 +77,52 @@ private:
     QTemporaryDir Dir;
 };
 
-// Sends this process's CUPS requests (Qt's among them) to Server; an empty text goes back to CUPS_SERVER
-// as it was when the tests began.
-void UseCupsServer(const QString& Server);
+// Sends this process's CUPS requests (Qt's among them) to Server, and those of the programs it starts
+// (CUPS_SERVER) to ForPrograms, or to Server when that is empty, for the guard's lifetime; then puts back
+// what was there, whatever way the test ends.
+class TCupsServerGuard
+{
+public:
+    explicit TCupsServerGuard(const QString& Server, const QString& ForPrograms = {});
+    ~TCupsServerGuard();
+    TCupsServerGuard(const TCupsServerGuard&) = delete;
+    TCupsServerGuard& operator=(const TCupsServerGuard&) = delete;
+
+private:
+    QByteArray Before;
+    bool WasSet;
+};
+
+// Sets the environment variable Name to Value (unset for a null Value) for the guard's lifetime.
+class TEnvironmentGuard
+{
+public:
+    TEnvironmentGuard(const char* Name, const QByteArray& Value);
+    ~TEnvironmentGuard();
+    TEnvironmentGuard(const TEnvironmentGuard&) = delete;
+    TEnvironmentGuard& operator=(const TEnvironmentGuard&) = delete;
+
+private:
+    const char* Name;
+    QByteArray Before;
+    bool WasSet;
+};
+
+// Stops process Pid (SIGSTOP) for the guard's lifetime, and lets it go on (SIGCONT) however the test ends.
+class TStoppedProcess
+{
+public:
+    explicit TStoppedProcess(qint64 Pid);
+    ~TStoppedProcess();
+    TStoppedProcess(const TStoppedProcess&) = delete;
+    TStoppedProcess& operator=(const TStoppedProcess&) = delete;
+
+    bool Stopped() const { return Done; }
+
+private:
+    qint64 Pid;
+    bool Done;
+};
 
 // Runs a CUPS command-line tool against the current server and returns its exit status (-1 when it
 // could not run). A bare name is looked for in /usr/sbin, /usr/bin and /sbin before PATH, since a

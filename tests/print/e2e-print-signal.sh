@@ -41,7 +41,7 @@ convert -size 5000x3500 xc: +noise Random "BMP3:$Work/large.bmp"
 # In a sanitizer build, LeakSanitizer's scan at the end of a program ended by SIGTERM has itself crashed
 # on a loaded machine ("Tracer caught signal 11" while it suspends the threads), which would read here as
 # the program failing to end cleanly. The scan is left out of this one run; the same ending, a job still
-# under way when the program ends, is scanned for leaks in tst_PrintWhileSpooling.
+# under way when the program ends, is scanned for leaks in tst_PrintThroughHelper.
 if [[ -n "${ASAN_OPTIONS:-}" ]]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 fi
@@ -77,8 +77,11 @@ until [[ -n "$(find "$Spool" -type f -size +0 2>/dev/null | head -n1)" ]]; do
 done
 kill -STOP "$CupsPid"
 sleep 1
-# The hand-over is still under way (its thread holds the page open), so the server has only part of it.
-ls -l "/proc/$Pid/fd" 2>/dev/null | grep -q 'calendar-page-.* (deleted)' ||
+# The hand-over is still under way (the print helper holds the page open), so the server has only part
+# of it.
+Helper=$(ps -o pid= --ppid "$Pid" | tr -d ' ' | head -n1)
+[[ -n "$Helper" ]] || Fail "the program runs no print helper"
+ls -l "/proc/$Helper/fd" 2>/dev/null | grep -q 'calendar-page-.* (deleted)' ||
     Fail "the page was handed over whole before the server was stopped"
 Files=$(PageFiles)
 [[ "$Files" == 0 ]] || Fail "$Files page files in the temporary folder while the page goes"
@@ -97,6 +100,9 @@ Pid=""
 [[ "$Status" == 0 ]] || Fail "the program ended with status $Status after SIGTERM; it wrote: $(cat "$Work/program.log")"
 Files=$(PageFiles)
 [[ "$Files" == 0 ]] || Fail "$Files page files left in the temporary folder"
+! kill -0 "$Helper" 2>/dev/null || Fail "the print helper still runs after the program ended"
+Left=$(find "$TMPDIR" -mindepth 1 | head -n3)
+[[ -z "$Left" ]] || Fail "left in the temporary folder: $Left"
 
 kill -CONT "$CupsPid"
 # The server reads the rest of the request cut short, and drops it.

@@ -1,12 +1,12 @@
-// The Print command's page on a real spooler: a private cupsd with a PDF queue, read back with poppler.
-// The expected week rows come from std::chrono, not from the calendar's own composition.
+// The Print command's page on a real spooler, as the print helper prints it (its printer object, in this
+// process): a private cupsd with a PDF queue, read back with poppler. The expected week rows come from
+// std::chrono, not from the calendar's own composition.
 
 #include "calendar/Calendar.h"
 #include "drawing/CalendarDrawing.h"
 #include "drawing/PrintPage.h"
 #include "platform/Errors.h"
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtJobSubmission.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
@@ -71,23 +71,20 @@ private:
     void (*OldHandler)(int) = SIG_ERR;
 };
 
-// The platform the tests print on: the program's, its error boxes captured.
+// The platform the tests print on: the program's, for its bitmap reader.
 TPrintTestPlatform PrintPlatform;
 
-// Runs Print's page routine, waits until the printer object has handed the job over (or given up), and
-// returns the message it threw or showed in the error box, or an empty text.
-QString PrintMessage(const TCalendar& Calendar, const std::string& PictureFile, const TQtPicture& Picture)
+// Runs Print's page routine on Target, which returns once the server holds the job, and returns the
+// message it threw, or an empty text.
+QString PrintMessage(const TCalendar& Calendar, const std::string& PictureFile, TPrinter& Target,
+                     const TQtPicture& Picture)
 {
-    PrintPlatform.ErrorBoxes.clear();
     try {
-        PrintCalendarPage(Calendar, PictureFile, Printer(), Picture);
+        PrintCalendarPage(Calendar, PictureFile, Target, Picture);
     } catch (const TCalendarError& Error) {
         return QString::fromStdString(Error.what());
     }
-    // Well past the bound, so that a hand-over that hangs fails here rather than passing later.
-    if (!QTest::qWaitFor([] { return !Printer().Printing(); }, static_cast<int>(SpoolerAnswerBound.count()) + 20000))
-        return "still printing";
-    return PrintPlatform.ErrorBoxes.join('\n');
+    return {};
 }
 
 // The page of the same routine as Qt's CUPS engine hands it to the spooler itself: the printer object's
@@ -197,7 +194,10 @@ private:
 
     static TPaperSize PaperNamed(const QString& Name) { return Name == "A4" ? TPaperSize::A4 : TPaperSize::A6; }
 
-    QString PrintMessage(const TQtPicture& Picture) { return ::PrintMessage(Calendar, PictureFile, Picture); }
+    // The helper's printer object, a new one for each test.
+    std::unique_ptr<TQtPrinter> Target;
+
+    QString PrintMessage(const TQtPicture& Picture) { return ::PrintMessage(Calendar, PictureFile, *Target, Picture); }
     QString Skip;
 
     // Prints the page on Paper through the default queue and returns the file the queue captured, or an
@@ -231,15 +231,14 @@ private:
         if (!Skip.isEmpty())
             QSKIP(qPrintable(Skip));
         Installed = std::make_unique<TPlatformGuard>(PrintPlatform);
-        UseCupsServer({});
+        Target = std::make_unique<TQtPrinter>();
         Calendar = MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4);
         PictureFile = StartDir.filePath("kitten.bmp").toStdString();
     }
 
     void TearDown() override
     {
-        ResetPrinter();
-        UseCupsServer({});
+        Target.reset();
         Installed.reset();
     }
 
@@ -280,7 +279,7 @@ private slots:
         const int Dpi = 72;
         const QImage Page = RenderPdfPage(Pdf, Dpi).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!Page.isNull());
-        QPrinter* Device = &PrintPlatform.QtPrinter(Printer()).Qt();
+        QPrinter* Device = &Target->Qt();
         const QRectF Printable = Device->pageLayout().paintRect(QPageLayout::Point);
         const double Scale = Dpi / 72.0;
         const int Left = static_cast<int>(std::ceil(Printable.left() * Scale)) + 1;
@@ -342,11 +341,10 @@ private slots:
 
         // The reference printer stands in as the printer object.
         QList<int> Before = JobIds();
-        ResetPrinter();
-        PrintPlatform.Maker = [] { return std::make_unique<TQtEnginePrinter>(); };
-        PrintCalendarPage(Calendar, PictureFile, Printer(), Shown);
-        ResetPrinter();
-        PrintPlatform.Maker = nullptr;
+        {
+            TQtEnginePrinter Reference;
+            PrintCalendarPage(Calendar, PictureFile, Reference, Shown);
+        }
         const int ReferenceJob = NewJob(Before);
         QVERIFY(ReferenceJob > 0);
         const QString Reference = WaitForCapturedJob(ReferenceJob);
@@ -386,11 +384,11 @@ private slots:
         QFETCH(QString, Expected);
         TPrivateCupsd Server;
         QVERIFY2(Server.Started(), qPrintable(Server.Errors));
-        UseCupsServer(Server.Socket);
-        ResetPrinter();
+        const TCupsServerGuard Using(Server.Socket);
+        Target = std::make_unique<TQtPrinter>();
         // The printer is chosen while the queue is there.
-        PrintPlatform.QtPrinter(Printer()).Select();
-        QCOMPARE(PrintPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
+        Target->Select();
+        QCOMPARE(Target->Qt().printerName(), QString("CalendarPDF"));
         const QString Folder = CaptureFolder("CalendarPDF");
         QVERIFY(!Folder.isEmpty());
 
@@ -402,7 +400,7 @@ private slots:
             Server.Stop();
 
         QCOMPARE(PrintMessage(Shown), Expected);
-        QVERIFY(!Printer().Printing());
+        QVERIFY(!Target->Printing());
         if (What != "shut down")
             QCOMPARE(JobIds(), QList<int>());
         QCOMPARE(QDir(Folder).entryList(QDir::Files), QStringList());
@@ -437,7 +435,7 @@ private slots:
         QCOMPARE(PrintMessage(Shown), Expected.contains("%1") ? Expected.arg(Path) : Expected);
         QCOMPARE(JobIds(), Before);
         QVERIFY(QueueIdle("CalendarPDF"));
-        QVERIFY(!Printer().Printing());
+        QVERIFY(!Target->Printing());
     }
 
     // A page that cannot be written whole gives the error box with the system's reason and sends no job,
@@ -477,7 +475,7 @@ private slots:
             qunsetenv("TMPDIR");
         QCOMPARE(Message, Expected);
         QCOMPARE(JobIds(), Before);
-        QVERIFY(!Printer().Printing());
+        QVERIFY(!Target->Printing());
         QCOMPARE(QDir(Temporary.path()).entryList(QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(Named) || Folder != "missing");
     }
@@ -486,13 +484,13 @@ private slots:
     {
         const QList<int> Before = JobIds();
         const QStringList FilesBefore = CapturedFiles("CalendarPDF");
-        TPrinter& Target = Printer();
-        Target.BeginDoc();
-        Target.Canvas().StretchDraw({0, 0, Target.PageWidth(), Target.PageHeight() / 2}, Shown);
-        Target.Canvas().TextOut(0, Target.PageHeight() / 2, "half a page");
-        Target.Abort();
+        TPrinter& Page = *Target;
+        Page.BeginDoc();
+        Page.Canvas().StretchDraw({0, 0, Page.PageWidth(), Page.PageHeight() / 2}, Shown);
+        Page.Canvas().TextOut(0, Page.PageHeight() / 2, "half a page");
+        Page.Abort();
 
-        QVERIFY(!Target.Printing());
+        QVERIFY(!Page.Printing());
         // Abort has returned: the server would list a job submitted by now.
         QCOMPARE(JobIds(), Before);
         QVERIFY(QueueIdle("CalendarPDF"));
@@ -503,8 +501,8 @@ private slots:
     {
         TPrivateCupsd Empty({"--no-queue"});
         QVERIFY2(Empty.Started(), qPrintable(Empty.Errors));
-        UseCupsServer(Empty.Socket);
-        ResetPrinter();
+        const TCupsServerGuard Using(Empty.Socket);
+        Target = std::make_unique<TQtPrinter>();
 
         QCOMPARE(PrintMessage(Shown), QString("There is no default printer currently selected"));
         // The set-up dialog fails before it opens; a dialog that opened anyway is closed and reported.
@@ -517,7 +515,7 @@ private slots:
         });
         QString Message;
         try {
-            Platform().MakePrinterSetupDialog(Printer())->Execute();
+            TQtPrinterSetupDialog(*Target).Execute();
         } catch (const TPrinterError& Error) {
             Message = Error.what();
         }
@@ -584,10 +582,10 @@ private slots:
 
         TPrivateCupsd Server({"--no-queue"});
         QVERIFY2(Server.Started(), qPrintable(Server.Errors));
-        UseCupsServer(Server.Socket);
+        const TCupsServerGuard Using(Server.Socket);
         QVERIFY(!AddQueue("Uneven", {"--ppd", Written.fileName(), "-o", "PageSize=" + Paper}).isEmpty());
         QCOMPARE(RunCupsTool("lpadmin", {"-d", "Uneven"}), 0);
-        ResetPrinter();
+        Target = std::make_unique<TQtPrinter>();
         Calendar = MakeCalendar(2027, Calendar.Holidays, Calendar.PaperSize);
 
         // Turned to landscape as the set-up dialog hands it over.
@@ -595,7 +593,7 @@ private slots:
         Chosen->setPrinterName("Uneven");
         Chosen->setPageSize(QPrinterInfo(*Chosen).defaultPageSize());
         Chosen->setPageOrientation(QPageLayout::Landscape);
-        PrintPlatform.QtPrinter(Printer()).Adopt(std::move(Chosen));
+        Target->Adopt(std::move(Chosen));
 
         Calendar.PaperSize = PaperNamed(Type);
         const QString Message = PrintMessage(Shown);
@@ -667,24 +665,24 @@ private slots:
     {
         TPrivateCupsd Server({"--no-queue"});
         QVERIFY2(Server.Started(), qPrintable(Server.Errors));
-        UseCupsServer(Server.Socket);
+        const TCupsServerGuard Using(Server.Socket);
         QVERIFY(!AddQueue("CalendarA5", {"-o", "PageSize=A5"}).isEmpty());
         QCOMPARE(RunCupsTool("lpadmin", {"-d", "CalendarA5"}), 0);
-        ResetPrinter();
+        Target = std::make_unique<TQtPrinter>();
         Calendar = MakeCalendar(2027, Calendar.Holidays, Calendar.PaperSize);
 
         // The printer object lays the page out on the queue's own paper, as the spooler prints it.
-        QVERIFY2(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()),
+        QVERIFY2(IsA5(Target->Qt()),
                  "the printer object did not take up the queue's default paper");
 
         Calendar.PaperSize = TPaperSize::A4;
         QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));
-        QVERIFY(!Printer().Printing());
+        QVERIFY(!Target->Printing());
         // The command has returned: the server would list a job submitted by now.
         QVERIFY(JobIds().isEmpty());
         QVERIFY(QueueIdle("CalendarA5"));
         QVERIFY(CapturedFiles("CalendarA5").isEmpty());
-        QVERIFY(IsA5(PrintPlatform.QtPrinter(Printer()).Qt()));
+        QVERIFY(IsA5(Target->Qt()));
 
         Calendar.PaperSize = TPaperSize::A6;
         const QString Message = PrintMessage(Shown);

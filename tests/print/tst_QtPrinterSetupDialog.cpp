@@ -1,15 +1,14 @@
-// The printer set-up dialog over Qt's print dialog, answered by a call queued before it shows.
+// The print helper's printer set-up dialog over Qt's print dialog, in this process, answered by a timer
+// that looks for it once it shows; and the helper's question to the server before the dialog.
 
 #include "drawing/PrintPage.h"
 #include "platform/Errors.h"
-#include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtJobSubmission.h"
+#include "platform/qt/QtHandOver.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtPrinterSetupDialog.h"
 #include "tests/print/SpoolerSupport.h"
-#include "tests/support/FakePrinter.h"
 #include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -31,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -38,10 +38,10 @@
 
 namespace {
 
-// Runs Answer on the set-up dialog once it shows, then returns what Execute returned. The dialog shows
-// only once the server has answered a question asked off this thread, while this thread's events run:
-// a timer looks for it without holding those events up.
-bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
+// Runs Answer on the set-up dialog of Target once it shows (placed by Placement), then returns what
+// Execute returned: a timer looks for it while the dialog's own loop runs.
+bool ExecuteAnswering(TQtPrinter& Target, const std::function<void(QDialog&)>& Answer, bool& Shown,
+                      TDialogPlacement Placement = {})
 {
     Shown = false;
     QTimer Look;
@@ -55,7 +55,7 @@ bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown)
         Answer(*Dialog);
     });
     Look.start();
-    return Platform().MakePrinterSetupDialog(Printer())->Execute();
+    return TQtPrinterSetupDialog(Target, Placement).Execute();
 }
 
 // A TCP port of Address that was free a moment ago (bound and let go again); 0 when none was found.
@@ -93,20 +93,29 @@ class TestQtPrinterSetupDialog : public TQtCalendarTest
 private:
     QString Skip;
     std::unique_ptr<TPrivateCupsd> Server;
-    // The platform the program runs on, with the printing linked in and its error boxes captured.
+    std::unique_ptr<TCupsServerGuard> Using;
+    // The platform the program runs on, for its bitmap reader.
     TPrintTestPlatform QtPlatform;
     std::unique_ptr<TPlatformGuard> Installed;
+    // The helper's printer object, a new one for each test.
+    std::unique_ptr<TQtPrinter> Target;
+
+    bool ExecuteAnswering(const std::function<void(QDialog&)>& Answer, bool& Shown, TDialogPlacement Placement = {})
+    {
+        return ::ExecuteAnswering(*Target, Answer, Shown, Placement);
+    }
 
     void SetUp() override
     {
         if (!Skip.isEmpty())
             QSKIP(qPrintable(Skip));
         Installed = std::make_unique<TPlatformGuard>(QtPlatform);
+        Target = std::make_unique<TQtPrinter>();
     }
 
     void TearDown() override
     {
-        ResetPrinter();
+        Target.reset();
         Installed.reset();
     }
 
@@ -119,24 +128,31 @@ private slots:
         // A server of this test's own with two queues, so that a choice can be seen to stick.
         Server = std::make_unique<TPrivateCupsd>();
         QVERIFY2(Server->Started(), qPrintable(Server->Errors));
-        UseCupsServer(Server->Socket);
+        Using = std::make_unique<TCupsServerGuard>(Server->Socket);
         QVERIFY(!AddQueue("Second").isEmpty());
     }
 
     void cleanupTestCase()
     {
-        UseCupsServer({});
+        Using.reset();
         Server.reset();
     }
 
-    // The platform knows the printer object it made as the Qt printer it is; it makes no dialog for another.
-    void servesOnlyThePrinterObjectItsPlatformMade()
+    // Over the main window's frame, the dialog stands in its middle.
+    void standsInTheMiddleOfTheMainWindow()
     {
-        TFakePrinter Other;
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, QtPlatform.MakePrinterSetupDialog(Other));
-        TPrinter& Made = Printer();
-        QCOMPARE(static_cast<TPrinter*>(&QtPlatform.QtPrinter(Made)), &Made);
-        QVERIFY(QtPlatform.MakePrinterSetupDialog(Made) != nullptr);
+        const QRect Frame(200, 150, 648, 770);
+        QPoint Centre;
+        bool Shown = false;
+        ExecuteAnswering(
+            [&](QDialog& Dialog) {
+                Centre = Dialog.frameGeometry().center();
+                Dialog.reject();
+            },
+            Shown, {0, Frame});
+        QVERIFY(Shown);
+        QVERIFY2((Centre - Frame.center()).manhattanLength() <= 2,
+                 qPrintable(QString("the dialog's middle is at %1, %2").arg(Centre.x()).arg(Centre.y())));
     }
 
     void readsAsASetUpDialog()
@@ -178,7 +194,7 @@ private slots:
     {
         QFETCH(bool, Confirm);
         QFETCH(QString, Selected);
-        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
+        QCOMPARE(Target->Qt().printerName(), QString("CalendarPDF"));
 
         bool Shown = false;
         bool Picked = false;
@@ -195,7 +211,7 @@ private slots:
         QVERIFY(Shown);
         QVERIFY(Picked);
         QCOMPARE(Confirmed, Confirm);
-        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), Selected);
+        QCOMPARE(Target->Qt().printerName(), Selected);
         // A later showing starts from the printer the object holds.
         ExecuteAnswering(
             [&](QDialog& Dialog) {
@@ -205,7 +221,7 @@ private slots:
             },
             Shown);
         QVERIFY(Picked);
-        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), Selected);
+        QCOMPARE(Target->Qt().printerName(), Selected);
     }
 
     void goneWhileTheDialogIsOpenIsNamedOnPrinting_data()
@@ -225,19 +241,18 @@ private slots:
         QFETCH(QString, Expected);
         TPrivateCupsd Own;
         QVERIFY2(Own.Started(), qPrintable(Own.Errors));
-        UseCupsServer(Own.Socket);
+        const TCupsServerGuard OnOwn(Own.Socket);
         QVERIFY(!AddQueue("Third").isEmpty());
-        ResetPrinter();
+        TQtPrinter Printer;
         QTemporaryDir Start;
         const std::string PictureFile = Start.filePath("kitten.bmp").toStdString();
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(PictureFile), "BMP"));
-        const QStringList& Boxes = QtPlatform.ErrorBoxes;
-        QtPlatform.ErrorBoxes.clear();
 
         bool Shown = false;
         QString Thrown;
         try {
-            ExecuteAnswering(
+            ::ExecuteAnswering(
+                Printer,
                 [&](QDialog& Dialog) {
                     if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
                         Printers->setCurrentIndex(Printers->findText("Third"));
@@ -248,75 +263,13 @@ private slots:
                     Button(Dialog, QDialogButtonBox::Ok)->click();
                 },
                 Shown);
-            PrintCalendarPage(MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4), PictureFile, Printer(),
+            PrintCalendarPage(MakeCalendar(2024, DefaultHolidays(), TPaperSize::A4), PictureFile, Printer,
                               TQtPicture(QImage(8, 8, QImage::Format_RGB32)));
-            QVERIFY(QTest::qWaitFor([] { return !Printer().Printing(); }, 60000));
         } catch (const TCalendarError& Error) {
             Thrown = Error.what();
         }
-        ResetPrinter();
-        UseCupsServer(Server->Socket);
         QVERIFY(Shown);
-        QCOMPARE(Thrown.isEmpty() ? Boxes : QStringList{Thrown}, QStringList{Expected});
-    }
-
-    // The server stops before Print is pressed: before the dialog opens, the server is asked off this
-    // thread, whose events keep running, and the question is given up at the bound with the message
-    // naming the printer chosen before (none yet in a new program). No dialog opens.
-    void silentServerBeforeTheDialogIsGivenUpWithTheWindowLive_data()
-    {
-        QTest::addColumn<bool>("ChosenBefore");
-        QTest::addColumn<QString>("Expected");
-        QTest::newRow("new program") << false << "The print server did not answer.";
-        QTest::newRow("printed before") << true << "The printer \"CalendarPDF\" did not answer.";
-    }
-
-    void silentServerBeforeTheDialogIsGivenUpWithTheWindowLive()
-    {
-        using namespace std::chrono_literals;
-        QFETCH(bool, ChosenBefore);
-        QFETCH(QString, Expected);
-        TPrivateCupsd Own;
-        QVERIFY2(Own.Started(), qPrintable(Own.Errors));
-        UseCupsServer(Own.Socket);
-        ResetPrinter();
-        if (ChosenBefore)
-            QtPlatform.QtPrinter(Printer()).Select();
-        SpoolerAnswerBound = 4000ms;
-        const auto Pid = static_cast<pid_t>(Own.Pid());
-        QVERIFY(Pid > 0);
-        QCOMPARE(::kill(Pid, SIGSTOP), 0);
-
-        // The window's events: a tick every 50 ms, the longest pause between two of them kept.
-        QElapsedTimer Clock;
-        qint64 Last = 0;
-        qint64 LongestPause = 0;
-        QTimer Ticks;
-        Ticks.setInterval(50);
-        QObject::connect(&Ticks, &QTimer::timeout, [&] {
-            LongestPause = std::max(LongestPause, Clock.elapsed() - Last);
-            Last = Clock.elapsed();
-        });
-        bool Shown = false;
-        QString Message;
-        Clock.start();
-        Ticks.start();
-        try {
-            ExecuteAnswering([](QDialog& Dialog) { Dialog.reject(); }, Shown);
-        } catch (const TPrinterError& Error) {
-            Message = Error.what();
-        }
-        const qint64 Elapsed = Clock.elapsed();
-        Ticks.stop();
-        ::kill(Pid, SIGCONT);
-        SpoolerAnswerBound = 30000ms;
-        UseCupsServer(Server->Socket);
-        qInfo("given up after %lld ms with a bound of 4000 ms; the longest pause of the events %lld ms", Elapsed,
-              LongestPause);
-        QCOMPARE(Message, Expected);
-        QVERIFY(!Shown);
-        QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 1000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
-        QVERIFY2(LongestPause < 500, qPrintable(QString("the events paused for %1 ms").arg(LongestPause)));
+        QCOMPARE(Thrown, Expected);
     }
 
     // The printer chosen earlier failed before Print was pressed: the message names it, and how it failed,
@@ -343,18 +296,19 @@ private slots:
         QFETCH(QString, Expected);
         TPrivateCupsd Own;
         QVERIFY2(Own.Started(), qPrintable(Own.Errors));
-        UseCupsServer(Own.Socket);
+        std::optional<TCupsServerGuard> OnOwn(std::in_place, Own.Socket);
         QVERIFY(!AddQueue("Third").isEmpty());
-        ResetPrinter();
+        TQtPrinter Printer;
         bool Shown = false;
-        ExecuteAnswering(
+        ::ExecuteAnswering(
+            Printer,
             [](QDialog& Dialog) {
                 if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
                     Printers->setCurrentIndex(Printers->findText("Third"));
                 Button(Dialog, QDialogButtonBox::Ok)->click();
             },
             Shown);
-        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("Third"));
+        QCOMPARE(Printer.Qt().printerName(), QString("Third"));
 
         if (What == "delete") {
             QCOMPARE(RunCupsTool("lpadmin", {"-x", "Third"}), 0);
@@ -364,25 +318,31 @@ private slots:
             // A port free a moment ago, on which nothing listens.
             const int Port = FreeLoopbackPort("127.0.0.2");
             QVERIFY(Port > 0);
-            UseCupsServer(QString("127.0.0.2:%1").arg(Port));
+            OnOwn.emplace(QString("127.0.0.2:%1").arg(Port));
             Expected = Expected.arg(Port);
         }
+        // The helper asks the server about the printer chosen before it shows the dialog.
         QElapsedTimer Clock;
         Clock.start();
         QString Message;
+        TPrinterCause Cause{};
         try {
-            ExecuteAnswering([](QDialog& Dialog) { Dialog.reject(); }, Shown);
+            AskForPrinter(CurrentPrintServer(), Printer.Chosen());
         } catch (const TPrinterError& Error) {
             Message = Error.what();
+            Cause = Error.Cause();
         }
         const qint64 Elapsed = Clock.elapsed();
         QCOMPARE(Message, Expected);
-        QVERIFY(!Shown);
         QVERIFY2(Elapsed < 2000, qPrintable(QString("the message came after %1 ms").arg(Elapsed)));
 
         if (What == "delete") {
+            // The helper forgets a printer that is gone: the next showing offers the system's default.
+            QCOMPARE(Cause, TPrinterCause::NoSuchPrinter);
+            Printer.Forget();
             QString Offered;
-            ExecuteAnswering(
+            ::ExecuteAnswering(
+                Printer,
                 [&](QDialog& Dialog) {
                     if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
                         Offered = Printers->currentText();
@@ -392,43 +352,6 @@ private slots:
             QVERIFY(Shown);
             QCOMPARE(Offered, QString("CalendarPDF"));
         }
-        ResetPrinter();
-        UseCupsServer(Server->Socket);
-    }
-
-    // Confirming asks the server about the chosen printer; a server that stopped answering is given up
-    // after the bound, and the choice is not taken.
-    void stoppedServerIsGivenUpOnConfirming()
-    {
-        using namespace std::chrono_literals;
-        SpoolerAnswerBound = 4000ms;
-        const auto Pid = static_cast<pid_t>(Server->Pid());
-        QVERIFY(Pid > 0);
-        QElapsedTimer Clock;
-        bool Shown = false;
-        QString Message;
-        try {
-            ExecuteAnswering(
-                [&](QDialog& Dialog) {
-                    if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
-                        Printers->setCurrentIndex(Printers->findText("Second"));
-                    ::kill(Pid, SIGSTOP);
-                    Clock.start();
-                    Button(Dialog, QDialogButtonBox::Ok)->click();
-                },
-                Shown);
-        } catch (const TPrinterError& Error) {
-            Message = Error.what();
-        }
-        const qint64 Elapsed = Clock.elapsed();
-        ::kill(Pid, SIGCONT);
-        qInfo("given up after %lld ms with a bound of 4000 ms", Elapsed);
-        SpoolerAnswerBound = 30000ms;
-        QVERIFY(Shown);
-        QCOMPARE(Message, QString("The printer \"Second\" did not answer."));
-        // libcups' own steps after the last silent wait add a few seconds past the bound.
-        QVERIFY2(Elapsed >= 4000 && Elapsed < 4000 + 5000, qPrintable(QString("given up after %1 ms").arg(Elapsed)));
-        QCOMPARE(QtPlatform.QtPrinter(Printer()).Qt().printerName(), QString("CalendarPDF"));
     }
 };
 

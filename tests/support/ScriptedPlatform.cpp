@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedPlatform.h"
 
+#include "drawing/PrintPage.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
@@ -55,21 +56,30 @@ std::unique_ptr<TOpenDialog> TScriptedPlatform::MakePictureDialog()
     return Take(NextPictureDialog, "picture dialog");
 }
 
-std::unique_ptr<TPrinterSetupDialog> TScriptedPlatform::MakePrinterSetupDialog(TPrinter& Printer)
+TPrinter& TScriptedPlatform::Printer()
 {
-    ++SetupDialogsMade;
-    SetUpPrinter = &Printer;
-    return Take(NextSetupDialog, "printer set-up dialog");
+    if (!PrintedOn) {
+        ++PrintersMade;
+        if (PrinterMaker) {
+            PrintedOn = PrinterMaker();
+        } else {
+            auto Made = std::make_unique<TFakePrinter>();
+            LastPrinter = Made.get();
+            PrintedOn = std::move(Made);
+        }
+    }
+    return *PrintedOn;
 }
 
-std::unique_ptr<TPrinter> TScriptedPlatform::MakePrinter()
+void TScriptedPlatform::Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture)
 {
-    ++PrintersMade;
-    if (PrinterMaker)
-        return PrinterMaker();
-    auto Made = std::make_unique<TFakePrinter>();
-    LastPrinter = Made.get();
-    return Made;
+    if (!Setup) {
+        ++SetupDialogsMade;
+        Setup = Take(NextSetupDialog, "printer set-up dialog");
+    }
+    TPrinter& Target = Printer();
+    Setup->Execute();
+    PrintCalendarPage(Calendar, PictureFile, Target, Picture);
 }
 
 std::unique_ptr<TPicture> TScriptedPlatform::ReadBitmapFile(const std::string& Path)

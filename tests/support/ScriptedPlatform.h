@@ -38,20 +38,22 @@ public:
 
     // The holiday dialog, scripted by the test.
     TScriptedOpenDialog HolidayFileDialog;
-    // The dialogs the main window makes once each; the test scripts them through these pointers before
-    // they are made. Making one twice is a test failure.
+    // The picture dialog the main window makes once, and the printer set-up dialog Print makes on its
+    // first run; the test scripts them through these pointers before they are made. Making one twice is a
+    // test failure.
     TScriptedOpenDialog* PictureDialog;
     TScriptedPrinterSetupDialog* SetupDialog;
-    // How often each was made, and the printer the set-up dialog was made for.
+    // How often each was made.
     int PictureDialogsMade = 0;
     int SetupDialogsMade = 0;
-    TPrinter* SetUpPrinter = nullptr;
 
-    // Each printer made is a TFakePrinter, or what PrinterMaker makes when it is set; the last
-    // TFakePrinter made, and how many printers were made.
+    // The printer Print prints on, made on its first run: a TFakePrinter, or what PrinterMaker makes when
+    // it is set; the last TFakePrinter made, and how many printers were made.
     TFakePrinter* LastPrinter = nullptr;
     int PrintersMade = 0;
     std::function<std::unique_ptr<TPrinter>()> PrinterMaker;
+    // That printer, made now if it is not yet.
+    TPrinter& Printer();
 
     // The paths the bitmap reader was given, in order. It throws BitmapError when one is set, else gives
     // a TFakePicture.
@@ -69,8 +71,9 @@ public:
     void Notice(const std::string& Caption, const std::string& Text) override;
     TOpenDialog& HolidayDialog() override;
     std::unique_ptr<TOpenDialog> MakePictureDialog() override;
-    std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) override;
-    std::unique_ptr<TPrinter> MakePrinter() override;
+    // The command in this process, as the print helper runs it: the scripted set-up dialog, then the page
+    // on Printer() whatever the dialog's answer (PrintCalendarPage). Failures propagate.
+    void Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture) override;
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
     bool CanOpenForReading(const std::string& Path) override;
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
@@ -78,4 +81,6 @@ public:
 private:
     std::unique_ptr<TScriptedOpenDialog> NextPictureDialog;
     std::unique_ptr<TScriptedPrinterSetupDialog> NextSetupDialog;
+    std::unique_ptr<TScriptedPrinterSetupDialog> Setup;
+    std::unique_ptr<TPrinter> PrintedOn;
 };

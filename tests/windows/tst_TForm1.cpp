@@ -241,7 +241,7 @@ private slots:
         const QString Mismatch = CalendarSurfaceMismatch(Form1->PaintBoxCanvas().FinishedImage(), Year, List);
         QVERIFY2(Mismatch.isEmpty(), qPrintable(Mismatch));
         // Nothing is made that the start does not show.
-        QVERIFY(Platform().PrinterIfMade() == nullptr);
+        QCOMPARE(State->Platform.PrintersMade, 0);
     }
 
     void startupMakesNoPrinterAndNoPictureOrSetupDialog()
@@ -361,7 +361,7 @@ private slots:
         StartWithTheYearsFile();
         QVERIFY(SolidImage(8, 6, Qt::green).save(QString::fromStdString(Form1->PictureFile()), "BMP"));
         // The printer object Print will use, made now to give it the landscape page.
-        auto& Landscape = static_cast<TFakePrinter&>(Printer());
+        auto& Landscape = static_cast<TFakePrinter&>(State->Platform.Printer());
         Landscape.Width = 6815;
         Landscape.Height = 4760;
         const std::vector<std::string>& Jobs = Landscape.Jobs;

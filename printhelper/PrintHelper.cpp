@@ -1,0 +1,116 @@
+#include "printhelper/PrintHelper.h"
+
+#include "calendar/Calendar.h"
+#include "drawing/PrintPage.h"
+#include "platform/Errors.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtPrinterSetupDialog.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+TPrintHelper::TPrintHelper(int HelperSocket)
+    : Socket(HelperSocket), Notifier(HelperSocket, QSocketNotifier::Read),
+      Printer([this](THandOverStep Step, const std::string& JobName, int JobId) {
+          switch (Step) {
+          case THandOverStep::Piece:
+              Say(TChannelMessage::Alive);
+              break;
+          case THandOverStep::Sent:
+              Say(TChannelMessage::Sent, Fields(QString::fromStdString(JobName)));
+              break;
+          case THandOverStep::Held:
+              Say(TChannelMessage::Held, Fields(qint32(JobId)));
+              break;
+          case THandOverStep::Released:
+              Say(TChannelMessage::Released);
+              break;
+          }
+      })
+{
+    connect(&Notifier, &QSocketNotifier::activated, this, &TPrintHelper::Read);
+    connect(&Heartbeat, &QTimer::timeout, this, [this] { Say(TChannelMessage::Alive); });
+    Heartbeat.start(HeartbeatMs);
+    Say(TChannelMessage::Server, Fields(QString::fromStdString(Server.Shown)));
+}
+
+void TPrintHelper::Read()
+{
+    TChannelMessage Kind{};
+    QByteArray Bytes;
+    int Fd = -1;
+    const TReceived Got = ReceiveMessage(Socket, Kind, Bytes, Fd, false);
+    if (Got == TReceived::Nothing)
+        return;
+    // The program is gone: nothing is left to do, and nothing is printed for it.
+    if (Got == TReceived::Ended)
+        std::_Exit(0);
+    QDataStream In(Bytes);
+    // One command at a time: a message that comes while one runs (the dialog's loop takes events) waits.
+    Notifier.setEnabled(false);
+    if (Kind == TChannelMessage::Print) {
+        TPrintRequest Request;
+        In >> Request;
+        Print(Request, PictureFrom(Request, Fd));
+    } else {
+        if (Fd >= 0)
+            ::close(Fd);
+        if (Kind == TChannelMessage::Withdraw) {
+            TLostJobFields Job;
+            In >> Job;
+            Withdraw(Job);
+            Say(TChannelMessage::Done, Fields(quint8(0), QString()));
+        }
+    }
+    Notifier.setEnabled(true);
+}
+
+void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
+{
+    TPrinterCause Cause{};
+    QString Failure;
+    try {
+        if (!Request.Lost.Name.isEmpty())
+            Withdraw(Request.Lost);
+        if (Printer.Chosen().empty() && !Request.Printer.isEmpty())
+            Printer.Choose(Request.Printer.toStdString());
+        // The server is asked first, on a connection of the helper's own: a printer that is gone or a
+        // server that does not run is named at once, before the dialog.
+        Say(TChannelMessage::Printer, Fields(QString::fromStdString(AskForPrinter(Server, Printer.Chosen()))));
+        TQtPrinterSetupDialog Dialog(Printer, {Request.Window, Request.Frame}, [this](bool Open) {
+            Say(Open ? TChannelMessage::DialogShown : TChannelMessage::DialogClosed);
+        });
+        // Confirmed or cancelled, the page is printed on the printer the object holds now.
+        Dialog.Execute();
+        Say(TChannelMessage::Printer, Fields(QString::fromStdString(Printer.Chosen())));
+
+        THolidayList Holidays;
+        for (const QString& Entry : Request.Holidays)
+            if (Holidays.Count < HolidayCapacity)
+                Holidays.Entries[++Holidays.Count] = Entry.toStdString();
+        const TCalendar Calendar =
+            MakeCalendar(Request.Year, Holidays, Request.Paper == 0 ? TPaperSize::A4 : TPaperSize::A6);
+        PrintCalendarPage(Calendar, Request.PictureFile.toStdString(), Printer, TQtPicture(Pixels));
+    } catch (const TPrinterError& Error) {
+        Cause = Error.Cause();
+        Failure = QString::fromStdString(Error.what());
+        if (Cause == TPrinterCause::NoSuchPrinter)
+            Printer.Forget();
+    } catch (const TCalendarError& Error) {
+        Cause = TPrinterCause::Picture;
+        Failure = QString::fromStdString(Error.what());
+    }
+    Say(TChannelMessage::Done, Fields(quint8(Cause), Failure));
+}
+
+void TPrintHelper::Withdraw(const TLostJobFields& Job)
+{
+    if (::Withdraw(Server, {Job.Printer.toStdString(), Job.Name.toStdString(), Job.JobId}))
+        Say(TChannelMessage::Withdrawn);
+}
+
+void TPrintHelper::Say(TChannelMessage Kind, const QByteArray& MessageFields)
+{
+    if (!SendMessage(Socket, Kind, MessageFields, -1, true))
+        std::_Exit(0);
+}

@@ -1,0 +1,24 @@
+// The print helper's start: it serves the program that started it, on its descriptor 3, and ends with it.
+
+#include "printhelper/PrintHelper.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/prctl.h>
+
+int main(int argc, char* argv[])
+{
+    // The program ends it whenever it ends, a crash included.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::fcntl(3, F_GETFD) < 0) {
+        std::fputs("yearcalendar-print prints for the calendar program, which starts it\n", stderr);
+        return 2;
+    }
+    int ArgumentCount = argc > 0 ? 1 : 0;
+    QApplication Application(ArgumentCount, argv);
+    const TPrintHelper Helper(3);
+    return QApplication::exec();
+}

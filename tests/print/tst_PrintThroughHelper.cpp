@@ -1,0 +1,476 @@
+// The main window printing through its print helper, with a proxy of the tests' own (FaultProxy) between
+// the helper and a private cupsd that falls silent where a test tells it: at each connection a Print
+// makes, at a byte inside the page, or after the whole page with the server's answer dropped. Whatever
+// falls silent, the window's event loop goes on, the error names what did not answer once the helper has
+// been silent for the bound, nothing stays queued, and the next Print prints.
+//
+// The helper beside this program answers its set-up dialog itself (DialogAnswers.cpp), and the bound is
+// shortened to BoundMs through CALENDAR_PRINT_SILENCE_MS; the program's own is 30 s.
+
+#include "platform/Platform.h"
+#include "platform/qt/QtCanvas.h"
+#include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtCalendarTest.h"
+#include "tests/support/QtTestSupport.h"
+#include "windows/CalendarUnit.h"
+#include "windows/CalendarUnit2.h"
+#include "windows/CalendarUnit3.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int BoundMs = 4000;
+
+// A picture of noise, which compresses badly: the page is some megabytes, so the hand-over takes many
+// writes and a byte deep inside it is well inside the page.
+QImage LargePicture()
+{
+    QImage Picture(2400, 1600, QImage::Format_RGB32);
+    QRandomGenerator Noise(13);
+    for (int Y = 0; Y < Picture.height(); ++Y) {
+        auto* Line = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
+        for (int X = 0; X < Picture.width(); ++X)
+            Line[X] = 0xff000000u | (Noise.generate() & 0xffffffu);
+    }
+    return Picture;
+}
+
+// The processes whose parent is this one and whose name begins with Name.
+QList<int> ChildrenNamed(const QString& Name)
+{
+    QList<int> Found;
+    const QString Self = QString::number(::getpid());
+    for (const QString& Entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile Status("/proc/" + Entry + "/status");
+        if (!Status.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList Lines = QString::fromUtf8(Status.readAll()).split('\n');
+        const bool Named = !Lines.isEmpty() && Lines[0].section('\t', 1).startsWith(Name.left(15));
+        const bool Ours = Lines.filter(QRegularExpression("^PPid:\\s+" + Self + "$")).size() == 1;
+        const bool Zombie = !Lines.filter(QRegularExpression("^State:\\s+Z")).isEmpty();
+        if (Named && Ours && !Zombie)
+            Found << Entry.toInt();
+    }
+    return Found;
+}
+
+// The proxy, started on Socket; Port is 0 when it did not start.
+class TFaultProxy
+{
+public:
+    explicit TFaultProxy(const QString& Socket)
+    {
+        Process.start(FAULT_PROXY, {Socket});
+        if (Process.waitForStarted(5000) && Process.waitForReadyRead(5000))
+            Port = Process.readLine().trimmed().toInt();
+    }
+    ~TFaultProxy()
+    {
+        Process.closeWriteChannel();
+        if (!Process.waitForFinished(2000))
+            Process.kill();
+        Process.waitForFinished(2000);
+    }
+    TFaultProxy(const TFaultProxy&) = delete;
+    TFaultProxy& operator=(const TFaultProxy&) = delete;
+
+    // Sends one command and returns its answer.
+    QString Say(const QString& Command)
+    {
+        Process.write((Command + "\n").toUtf8());
+        Process.waitForBytesWritten(2000);
+        if (!Process.canReadLine())
+            Process.waitForReadyRead(5000);
+        return QString::fromUtf8(Process.readLine()).trimmed();
+    }
+
+    int Port = 0;
+
+private:
+    QProcess Process;
+};
+
+// What this process writes to standard error while the capture lasts.
+class TStandardErrorCapture
+{
+public:
+    TStandardErrorCapture()
+    {
+        std::fflush(stderr);
+        Saved = ::dup(STDERR_FILENO);
+        File.open();
+        ::dup2(File.handle(), STDERR_FILENO);
+    }
+    ~TStandardErrorCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(Saved, STDERR_FILENO);
+        ::close(Saved);
+    }
+    TStandardErrorCapture(const TStandardErrorCapture&) = delete;
+    TStandardErrorCapture& operator=(const TStandardErrorCapture&) = delete;
+
+    QString Text() const
+    {
+        std::fflush(stderr);
+        QFile Written(File.fileName());
+        return Written.open(QIODevice::ReadOnly) ? QString::fromUtf8(Written.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile File;
+    int Saved = -1;
+};
+
+// The longest pause of this thread's event loop while it runs, from Start on.
+class TPauseMeter : public QObject
+{
+public:
+    TPauseMeter()
+    {
+        connect(&Tick, &QTimer::timeout, this, [this] {
+            Longest = std::max(Longest, Clock.restart());
+        });
+        Tick.setTimerType(Qt::PreciseTimer);
+    }
+    void Start()
+    {
+        Longest = 0;
+        Clock.start();
+        Tick.start(10);
+    }
+    qint64 Longest = 0;
+
+private:
+    QTimer Tick;
+    QElapsedTimer Clock;
+};
+
+} // namespace
+
+class TestPrintThroughHelper : public TQtCalendarTest
+{
+    Q_OBJECT
+
+private:
+    QString Skip;
+    std::unique_ptr<TEnvironmentGuard> Bound;
+    // For each test: a server, the proxy in front of it, the folder the helper's temporary files go to,
+    // the platform with the three windows over it.
+    std::unique_ptr<TPrivateCupsd> Server;
+    std::unique_ptr<TFaultProxy> Proxy;
+    std::unique_ptr<TCupsServerGuard> Using;
+    std::unique_ptr<QTemporaryDir> Temporary;
+    std::unique_ptr<TEnvironmentGuard> HelperTemporary;
+    std::unique_ptr<QTemporaryDir> Start;
+    std::unique_ptr<TPrintTestPlatform> QtPlatform;
+    std::unique_ptr<TPlatformGuard> Installed;
+    std::unique_ptr<TForm1> Main;
+    std::unique_ptr<TForm2> Year;
+    std::unique_ptr<TForm3> Notice;
+    TPauseMeter Pauses;
+
+    void SetUp() override
+    {
+        if (!Skip.isEmpty())
+            QSKIP(qPrintable(Skip));
+        Server = std::make_unique<TPrivateCupsd>();
+        QVERIFY2(Server->Started(), qPrintable(Server->Errors));
+        Proxy = std::make_unique<TFaultProxy>(Server->Socket);
+        QVERIFY(Proxy->Port > 0);
+        // This process asks the server itself; the helper goes through the proxy.
+        Using = std::make_unique<TCupsServerGuard>(Server->Socket, QString("127.0.0.1:%1").arg(Proxy->Port));
+        Start = std::make_unique<QTemporaryDir>();
+        Temporary = std::make_unique<QTemporaryDir>();
+        HelperTemporary = std::make_unique<TEnvironmentGuard>("TMPDIR", Temporary->path().toLocal8Bit());
+        QFile Holidays(Start->filePath(QString("hols%1.txt").arg(QDate::currentDate().year())));
+        QVERIFY(Holidays.open(QIODevice::WriteOnly));
+        Holidays.write("01/01\n");
+        Holidays.close();
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(Start->filePath("kitten.bmp"), "BMP"));
+        QtPlatform = std::make_unique<TPrintTestPlatform>();
+        QtPlatform->Directory = Start->path().toStdString();
+        Installed = std::make_unique<TPlatformGuard>(*QtPlatform);
+        Main = std::make_unique<TForm1>();
+        Year = std::make_unique<TForm2>();
+        Notice = std::make_unique<TForm3>();
+        Main->show();
+    }
+
+    void TearDown() override
+    {
+        Notice.reset();
+        Year.reset();
+        Main.reset();
+        Installed.reset();
+        // The platform's end is the helper's.
+        QtPlatform.reset();
+        QVERIFY(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty());
+        if (Temporary)
+            QCOMPARE(QDir(Temporary->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        HelperTemporary.reset();
+        Temporary.reset();
+        Start.reset();
+        Using.reset();
+        Proxy.reset();
+        Server.reset();
+    }
+
+    QStringList& Errors() { return QtPlatform->ErrorBoxes; }
+
+    void Print() { QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton); }
+
+    // Prints a page, which must land; returns the connections the Print made.
+    int PrintsAPage()
+    {
+        const QList<int> Before = JobIds();
+        Errors().clear();
+        Proxy->Say("pass");
+        Print();
+        int Job = 0;
+        const bool Ended = QTest::qWaitFor([&] { return !Errors().isEmpty() || (JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0); }, 20000);
+        [&] {
+            QVERIFY2(Ended, "the Print neither printed nor failed");
+            QCOMPARE(Errors(), QStringList());
+            QVERIFY2(Job > 0, "no job reached the server");
+            QVERIFY2(!WaitForCapturedJob(Job).isEmpty(), "the queue captured no file for the job");
+        }();
+        return Proxy->Say("count").toInt();
+    }
+
+    // Prints while the proxy does what Fault says, and checks what follows: the error within the bound
+    // and five seconds, the event loop never held up, nothing queued, and a next Print that prints.
+    void SilentPrint(const QString& Fault, const QStringList& Expected)
+    {
+        Errors().clear();
+        QCOMPARE(Proxy->Say(Fault), QString("ok"));
+        QElapsedTimer Clock;
+        Clock.start();
+        Pauses.Start();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        const qint64 Elapsed = Clock.elapsed();
+        const qint64 Longest = Pauses.Longest;
+        qInfo("%s: the error after %lld ms, the event loop's longest pause %lld ms", qPrintable(Fault), Elapsed,
+              Longest);
+        QCOMPARE(Errors(), Expected);
+        QVERIFY2(Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Longest)));
+        // The helper was ended, and left nothing behind.
+        QTRY_VERIFY_WITH_TIMEOUT(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty(), 2000);
+        QCOMPARE(QDir(Temporary->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        // The next Print withdraws whatever the lost one left, and prints: its page is the only one.
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Skip = RealQueueUnavailable();
+        Bound = std::make_unique<TEnvironmentGuard>("CALENDAR_PRINT_SILENCE_MS", QByteArray::number(BoundMs));
+    }
+
+    void cleanupTestCase() { Bound.reset(); }
+
+    // A first Print makes no more connections than silentFromConnection has rows.
+    void connectionsOfAPrint()
+    {
+        const int Made = PrintsAPage();
+        qInfo("a first Print made %d connections", Made);
+        QVERIFY(Made >= 2);
+        QVERIFY2(Made <= SILENT_ROWS, qPrintable(QString("a first Print made %1 connections; register as many rows "
+                                                        "of silentFromConnection").arg(Made)));
+    }
+
+    void silentFromConnection_data()
+    {
+        QTest::addColumn<int>("K");
+        for (int K = 1; K <= SILENT_ROWS; ++K)
+            QTest::addRow("K%d", K) << K;
+    }
+
+    // Silent from the K-th connection of a first Print on, for each K: whatever asks the server waits,
+    // and the helper is ended after the bound. Before the server has named the printer the message names
+    // the server; after, the printer.
+    void silentFromConnection()
+    {
+        QFETCH(int, K);
+        const QString Fault = QString("silent-from %1").arg(K);
+        Errors().clear();
+        QCOMPARE(Proxy->Say(Fault), QString("ok"));
+        QElapsedTimer Clock;
+        Clock.start();
+        Pauses.Start();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        const qint64 Elapsed = Clock.elapsed();
+        qInfo("K=%d: the error after %lld ms, the event loop's longest pause %lld ms", K, Elapsed, Pauses.Longest);
+        const QStringList Either{"The print server did not answer.", "The printer \"CalendarPDF\" did not answer."};
+        QCOMPARE(Errors().size(), 1);
+        QVERIFY2(Either.contains(Errors()[0]), qPrintable(Errors()[0]));
+        if (K == 1)
+            QCOMPARE(Errors()[0], Either[0]);
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        QTRY_VERIFY_WITH_TIMEOUT(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty(), 2000);
+        QCOMPARE(QDir(Temporary->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    // Silent at a byte deep inside the page: the request cut short never becomes a job.
+    void silentInsideThePage()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        SilentPrint("silent-at 400000", {"The printer \"CalendarPDF\" did not answer."});
+    }
+
+    // The whole page reaches the server, which makes the job, but its answer is lost: the job is held
+    // until it is withdrawn, which the next Print does before its own page.
+    void answerLostAfterTheWholePage()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        SilentPrint("drop-answer-at 400000", {"The printer \"CalendarPDF\" did not answer."});
+    }
+
+    // A second Print while the first is under way is refused at once; the first ends as it would have.
+    void printDuringAHandOverIsRefused()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("silent-at 400000"), QString("ok"));
+        Print();
+        Pauses.Start();
+        QTest::qWait(300);
+        Print();
+        QCOMPARE(Errors(), QStringList{"Printing in progress"});
+        QVERIFY(QTest::qWaitFor([&] { return Errors().size() > 1; }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList({"Printing in progress", "The printer \"CalendarPDF\" did not answer."}));
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+    }
+
+    void exitWithALostJob_data()
+    {
+        QTest::addColumn<bool>("Answers");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("ServerAnswersAgain") << true << "";
+        QTest::newRow("ServerStillSilent")
+            << false
+            << "Calendar: a job for the printer \"CalendarPDF\" may stay queued: its print server did not answer "
+               "before the program ended. \"lpstat -o CalendarPDF\" lists it, and \"cancel\" withdraws it.\n";
+    }
+
+    // Exit after a Print whose answer was lost: the job is withdrawn if the server answers within a short
+    // bound; else a line on standard error says it may stay queued, and nothing else ever does.
+    void exitWithALostJob()
+    {
+        QFETCH(bool, Answers);
+        QFETCH(QString, Expected);
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("drop-answer-at 400000"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
+        // The page is on the server, held.
+        QCOMPARE(JobIds("CalendarPDF").size(), 1);
+        if (Answers)
+            Proxy->Say("pass");
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QElapsedTimer Clock;
+        Clock.start();
+        QString Written;
+        {
+            const TStandardErrorCapture Capture;
+            Notice.reset();
+            Year.reset();
+            Main.reset();
+            Installed.reset();
+            QtPlatform.reset();
+            // The program's own lines; the helper's Qt may warn on the same stream.
+            for (const QString& Line : Capture.Text().split('\n', Qt::SkipEmptyParts))
+                if (Line.startsWith("Calendar: "))
+                    Written += Line + '\n';
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        qInfo("the end took %lld ms", Elapsed);
+        QVERIFY2(Elapsed < 3000, qPrintable(QString("the end took %1 ms").arg(Elapsed)));
+        QCOMPARE(Written, Expected);
+        QCOMPARE(QueueIdle("CalendarPDF"), Answers);
+        QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
+        // The tools go through the proxy, like the helper.
+        Proxy->Say("pass");
+        if (!Answers)
+            QCOMPARE(RunCupsTool("cancel", {"-a"}), 0);
+    }
+
+    // A page the queue refused left nothing behind: Exit says nothing may stay queued.
+    void exitAfterARefusedJobSaysNothing()
+    {
+        QCOMPARE(RunCupsTool("cupsreject", {"CalendarPDF"}), 0);
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 20000));
+        qInfo("refused: %s", qPrintable(Errors().join(' ')));
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QString Written;
+        {
+            const TStandardErrorCapture Capture;
+            Notice.reset();
+            Year.reset();
+            Main.reset();
+            Installed.reset();
+            QtPlatform.reset();
+            for (const QString& Line : Capture.Text().split('\n', Qt::SkipEmptyParts))
+                if (Line.startsWith("Calendar: "))
+                    Written += Line + '\n';
+        }
+        QCOMPARE(Written, QString());
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(JobIds("CalendarPDF"), QList<int>());
+    }
+
+    // Exit while the server is silent: the program ends without waiting out the bound, and leaves no
+    // helper and no file (TearDown checks both).
+    void exitWithASilentServerEnds()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("silent-at 400000"), QString("ok"));
+        Print();
+        QTest::qWait(500);
+        QTest::mouseClick(Control(Form1, "ExitButton"), Qt::LeftButton);
+        QElapsedTimer Clock;
+        Clock.start();
+        Notice.reset();
+        Year.reset();
+        Main.reset();
+        Installed.reset();
+        QtPlatform.reset();
+        const qint64 Elapsed = Clock.elapsed();
+        qInfo("the end took %lld ms", Elapsed);
+        QVERIFY2(Elapsed < 3000, qPrintable(QString("the end took %1 ms").arg(Elapsed)));
+        QVERIFY(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty());
+        Proxy->Say("pass");
+        QTest::qWait(1000);
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPrintThroughHelper)
+#include "tst_PrintThroughHelper.moc"
