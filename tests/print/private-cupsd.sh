@@ -209,8 +209,10 @@ PreserveJobHistory Yes
 EOF
 
     # The server stays in the foreground so that its pid is ours to stop; it runs detached from the
-    # caller's terminal and output so that a caller reading our stdout is not held open by it.
-    setsid "$Cupsd" -f -c "$Dir/cupsd.conf" -s "$Dir/cups-files.conf" </dev/null >"$Dir/log/cupsd.out" 2>&1 &
+    # caller's terminal and output so that a caller reading our stdout is not held open by it. It is
+    # not given the caller's X display: run as a user without a session bus, it would have D-Bus
+    # launch one for that display, which stays after it and leaves its address in ~/.dbus.
+    setsid env -u DISPLAY "$Cupsd" -f -c "$Dir/cupsd.conf" -s "$Dir/cups-files.conf" </dev/null >"$Dir/log/cupsd.out" 2>&1 &
     echo $! >"$Home/cupsd.pid"
 
     export CUPS_SERVER=$Socket
