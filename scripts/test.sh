@@ -4,10 +4,11 @@
 #  2. the core alone, without Qt, and a check that it links no Qt library;
 #  3. the whole program with g++ (warnings are errors) and its test suite;
 #  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
-#  5. the tests that run threads (label "threads") with ThreadSanitizer (clang), beside 4;
-#  6. short, bounded runs of every fuzz target, side by side, beside 4.
-# The builds of 3 to 6 start at once, 4 to 6 at a lower priority, so that the suites mostly find
-# their programs ready. Test artefacts (screenshots, rendered pages) land in artifacts/. However the
+#  5. the tests that run threads (label "threads") with ThreadSanitizer (clang);
+#  6. short, bounded runs of every fuzz target, side by side;
+#  7. the package test, which builds the Debian packages from the sources.
+# 3 to 7 start at once: 4 to 6 each build (at a lower priority) and then run beside 3, and 7, the
+# longest, runs beside everything. Test artefacts (screenshots, rendered pages) land in artifacts/. However the
 # run ends, it ends with the list of every test that was skipped, and why.
 set -euo pipefail
 
@@ -21,6 +22,7 @@ export CALENDAR_ARTIFACTS="$Root/artifacts"
 mkdir -p "$CALENDAR_ARTIFACTS" build
 Failed=()
 Skips=()
+declare -A BackgroundPids=()
 Started=$SECONDS
 
 Step() { echo; echo "==== $* (at $((SECONDS - Started)) s)"; }
@@ -29,6 +31,11 @@ Step() { echo; echo "==== $* (at $((SECONDS - Started)) s)"; }
 Finish()
 {
     local Status=$?
+    # A step that failed early leaves nothing running behind it.
+    local Pid
+    for Pid in "${BackgroundPids[@]}"; do
+        kill "$Pid" 2>/dev/null || true
+    done
     echo
     echo "Skipped tests (${#Skips[@]}):"
     local Skip
@@ -49,12 +56,16 @@ trap Finish EXIT
 
 # Background NAME COMMAND...: starts COMMAND, its output in build/NAME.log. Await NAME: waits for it,
 # prints the end of its log, or the whole log when it failed, and returns its status.
-declare -A BackgroundPids
 Background()
 {
     local Name=$1
     shift
-    "$@" >"build/$Name.log" 2>&1 &
+    (
+        Status=0
+        "$@" || Status=$?
+        echo "($Name ended at $((SECONDS - Started)) s)"
+        exit $Status
+    ) >"build/$Name.log" 2>&1 &
     BackgroundPids[$Name]=$!
 }
 Await()
@@ -82,34 +93,34 @@ Build()
     cmake --preset "$Preset" >/dev/null && "${Nice[@]}" cmake --build "build/$Preset" -j "$Jobs" "$@"
 }
 
-# RunTests BUILD [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
-# scripts/with-services.sh with --services), its JUnit report in BUILD/ctest-report.xml; returns ctest's
-# status. NoteTests LABEL BUILD: adds the report's skips, with their reasons, under LABEL.
+# RunTests BUILD REPORT [--services] [CTEST-ARG...]: runs ctest in the build folder BUILD (under
+# scripts/with-services.sh with --services), its JUnit report in BUILD/REPORT.xml; returns ctest's
+# status. NoteTests LABEL BUILD REPORT: adds that report's skips, with their reasons, under LABEL.
 RunTests()
 {
-    local Build=$1
-    shift
+    local Build=$1 Report=$2
+    shift 2
     local Runner=()
     if [[ "${1:-}" == --services ]]; then
         Runner=("$Root/scripts/with-services.sh")
         shift
     fi
-    rm -f "$Build/ctest-report.xml"
+    rm -f "$Build/$Report.xml"
     # The report keeps a megabyte of each test's output (ctest's default is a kilobyte for a test that
     # passed or skipped), so that a skip reason printed late in a long output is still in it.
-    "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Root/$Build/ctest-report.xml" \
+    "${Runner[@]}" ctest --test-dir "$Build" -j "$Jobs" --output-on-failure --output-junit "$Root/$Build/$Report.xml" \
         --test-output-size-passed 1048576 --test-output-size-failed 1048576 "$@"
 }
 NoteTests()
 {
-    local Label=$1 Build=$2 Line
-    if [[ ! -f "$Build/ctest-report.xml" ]]; then
+    local Label=$1 Build=$2 Report=$3 Line
+    if [[ ! -f "$Build/$Report.xml" ]]; then
         Failed+=("$Label: ctest wrote no report")
         return
     fi
     while IFS= read -r Line; do
         Skips+=("$Label: $Line")
-    done < <(python3 "$Root/scripts/list-skips.py" "$Build/ctest-report.xml" 2>&1)
+    done < <(python3 "$Root/scripts/list-skips.py" "$Build/$Report.xml" 2>&1)
 }
 
 # Fuzz: runs every fuzz target side by side, each for its own time, each on a copy of its corpus (new
@@ -149,16 +160,49 @@ if ((${#Sources[@]})); then
     clang-format --dry-run --Werror "${Sources[@]}" || Failed+=("format")
 fi
 
-Step "builds started: g++ now; the sanitizer, thread sanitizer and fuzz builds at a lower priority"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A race reported makes the test fail (the runtime's exit status 66) once every report is printed.
+export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
+
+# Each clang suite is its build and then its run, so that it starts as soon as its programs are made;
+# status 2 says the build failed.
+Built() { echo "(built at $((SECONDS - Started)) s)"; }
+SanitizerSuite() { Build --low asan && Built || return 2; RunTests build/asan ctest-report --services --timeout 900; }
+ThreadSanitizerSuite()
+{
+    Build --low tsan --target ThreadedTests && Built || return 2
+    RunTests build/tsan ctest-report --services -L threads --timeout 900
+}
+FuzzSuite() { Build --low fuzz && Built || return 2; Fuzz; }
+# AwaitSuite NAME LABEL: waits for a background suite, shows its whole log and notes its result.
+AwaitSuite()
+{
+    local Name=$1 Label=$2 Status=0
+    wait "${BackgroundPids[$Name]}" || Status=$?
+    cat "build/$Name.log"
+    case $Status in
+    0) ;;
+    2) Failed+=("the $Label build (above)") ;;
+    *) Failed+=("$Label") ;;
+    esac
+}
+
+Step "started: the package test, the g++ build; the sanitizer, thread sanitizer and fuzz suites (builds at a lower priority)"
+# The package test builds the packages from the sources in folders of its own, so it needs only the
+# g++ build's configuration to be found by ctest; it is the longest test, so it runs beside everything.
+cmake --preset ci >/dev/null
+Background package-test RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600
 Background ci-build Build ci
-Background asan-build Build --low asan
-Background tsan-build Build --low tsan --target ThreadedTests
-Background fuzz-build Build --low fuzz
+Background asan-suite SanitizerSuite
+Background tsan-suite ThreadSanitizerSuite
+Background fuzz-suite FuzzSuite
 
 Step "core without Qt"
 Build core
-RunTests build/core || Failed+=("core tests")
-NoteTests "core tests" build/core
+RunTests build/core ctest-report || Failed+=("core tests")
+NoteTests "core tests" build/core ctest-report
 # The core and its tests must link no Qt library. The holiday library's regions bring Qt Core into the
 # holiday command and the tests of its regions alone.
 while IFS= read -r Exe; do
@@ -173,8 +217,8 @@ if ! Await ci-build; then
     Failed+=("the g++ build (above)")
     exit 1
 fi
-RunTests build/ci --services --timeout 600 || Failed+=("tests")
-NoteTests "tests" build/ci
+RunTests build/ci ctest-report --services -E '^DebianPackage$' --timeout 600 || Failed+=("tests")
+NoteTests "tests" build/ci ctest-report
 # No program links two versions of Qt.
 while IFS= read -r Exe; do
     Linked=$(ldd "$Exe" 2>/dev/null || true)
@@ -184,39 +228,17 @@ while IFS= read -r Exe; do
 done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
     -o -name '*.so' \) -print)
 
-Step "fuzzing and the thread sanitizer tests started, beside the sanitizer tests"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$Root/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# A race reported makes the test fail (the runtime's exit status 66) once every report is printed.
-export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
-if Await fuzz-build; then
-    Background fuzzing Fuzz
-else
-    Failed+=("the fuzz build (above)")
-fi
-if Await tsan-build; then
-    Background tsan-tests RunTests build/tsan --services -L threads --timeout 900
-else
-    Failed+=("the thread sanitizer build (above)")
-fi
+Step "sanitizer suite (clang, ASan + UBSan), ran beside"
+AwaitSuite asan-suite "sanitizer tests"
+NoteTests "sanitizer tests" build/asan ctest-report
 
-Step "sanitizer build (clang, ASan + UBSan) and tests"
-if Await asan-build; then
-    RunTests build/asan --services --timeout 900 || Failed+=("sanitizer tests")
-    NoteTests "sanitizer tests" build/asan
-else
-    Failed+=("the sanitizer build (above)")
-fi
+Step "thread sanitizer suite, ran beside"
+AwaitSuite tsan-suite "thread sanitizer tests"
+NoteTests "thread sanitizer tests" build/tsan ctest-report
 
-if [[ -n "${BackgroundPids[tsan-tests]:-}" ]]; then
-    Step "thread sanitizer tests (ran beside the sanitizer tests)"
-    Await tsan-tests >/dev/null || Failed+=("thread sanitizer tests")
-    cat build/tsan-tests.log
-    NoteTests "thread sanitizer tests" build/tsan
-fi
-if [[ -n "${BackgroundPids[fuzzing]:-}" ]]; then
-    Step "fuzzing (ran beside the sanitizer tests)"
-    Await fuzzing >/dev/null || Failed+=("fuzzing")
-    cat build/fuzzing.log
-fi
+Step "package test, ran beside"
+AwaitSuite package-test "package test"
+NoteTests "package test" build/ci package-report
+
+Step "fuzzing, ran beside"
+AwaitSuite fuzz-suite "fuzzing"
