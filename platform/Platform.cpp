@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/Canvas.h"
 #include "platform/Printer.h"
 
 #include <cassert>
@@ -29,6 +30,11 @@ TPrinter* TPlatform::PrinterIfMade() const
 void TPlatform::DropPrinter()
 {
     PrinterObject.reset();
+}
+
+void TPlatform::CheckBitmapFile(const std::string& Path)
+{
+    (void)ReadBitmapFile(Path);
 }
 
 TPlatform& Platform()

@@ -29,6 +29,7 @@ public:
     std::unique_ptr<TPrinterSetupDialog> MakePrinterSetupDialog(TPrinter& Printer) override;
     std::unique_ptr<TPrinter> MakePrinter() override;
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
+    void CheckBitmapFile(const std::string& Path) override;
     bool CanOpenForReading(const std::string& Path) override;
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
 
