@@ -317,8 +317,9 @@ void ReadAt(TRegularFile& File, std::uint64_t Offset, char* Target, std::uint64_
 }
 
 // The first End bytes of an open file as a device Qt's image reader reads from, so that a picture's
-// pixels go from the file straight into the decoded image without a copy of the file in between. A read
-// that fails ends the device there; a file that shrank since it was measured reads short.
+// pixels go from the file straight into the decoded image without a copy of the file in between. Qt
+// takes a short read for missing rows and decodes on, so the device remembers one: a read that failed,
+// or a file that shrank since it was measured.
 class TFileRange : public QIODevice
 {
 public:
@@ -330,6 +331,8 @@ public:
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return Length; }
+    // Whether a read gave less than the file was measured to hold.
+    bool CameShort() const { return Short; }
 
 protected:
     qint64 readData(char* Data, qint64 MaxSize) override
@@ -338,9 +341,12 @@ protected:
         if (Count <= 0)
             return 0;
         try {
-            return static_cast<qint64>(
+            const auto Got = static_cast<qint64>(
                 File.ReadAt(static_cast<std::uint64_t>(pos()), Data, static_cast<std::size_t>(Count)));
+            Short = Short || Got < Count;
+            return Got;
         } catch (const TFileError&) {
+            Short = true;
             return -1;
         }
     }
@@ -349,6 +355,7 @@ protected:
 private:
     TRegularFile& File;
     qint64 Length;
+    bool Short = false;
 };
 
 // The file at Path, opened as every file of the program is; any reason it cannot be is worded the
@@ -401,8 +408,19 @@ std::unique_ptr<TQtPicture> ReadQtBitmap(const std::string& Path)
     TOpenBitmap Open = OpenBitmap(Path);
     if (RunLengthCoded(Open.Layout))
         return Decode(ReadCodedBytes(Open), Open.Layout);
+    // A file that ended early is told as such, whatever Qt made of what it got.
     TFileRange Device(*Open.File, Open.Layout.ReadEnd);
-    return Decode(Device, Open.Layout);
+    std::unique_ptr<TQtPicture> Picture;
+    try {
+        Picture = Decode(Device, Open.Layout);
+    } catch (const TBitmapError&) {
+        if (Device.CameShort())
+            throw TBitmapError::StreamRead();
+        throw;
+    }
+    if (Device.CameShort())
+        throw TBitmapError::StreamRead();
+    return Picture;
 }
 
 std::unique_ptr<TQtPicture> DecodeQtBitmap(std::string_view Bytes)
