@@ -282,12 +282,15 @@ std::unique_ptr<TQtPicture> Decode(std::string_view Bytes, const TLayout& Layout
 }
 
 // What Qt refuses in a bitmap without run-length codes that CheckHeader lets through, told from the
-// file's first bytes (Head) alone. Such a bitmap's pixels cannot make Qt refuse it: a row
-// that is missing is left as it was, and CheckHeader has made sure none is. Throws NotValid.
+// file's first bytes (Head) alone. Such a bitmap's pixels cannot make Qt refuse it: Qt leaves a missing
+// row as it was, and CheckHeader has made sure none is missing. Throws NotValid. These are the rules of
+// the Qt the program is built with; the bitmap fuzz target holds this check to the decoding.
 void CheckUncodedRules(std::string_view Head, const TLayout& Layout)
 {
-    // Qt takes an information header of 52 or 56 bytes for the old core one, and whatever it then reads
-    // as the picture's size, planes and depth, a file that CheckHeader let through never decodes.
+    // Qt reads an information header of 52 or 56 bytes as the old 12-byte one: its height is then the
+    // high half of the width, its planes and depth the halves of the height. Halves that Qt would accept
+    // make, read as they are meant, a picture larger than CheckHeader allows, so every such file that
+    // CheckHeader lets through is refused.
     if (Layout.InfoSize == 52 || Layout.InfoSize == 56)
         throw TBitmapError::NotValid();
     if (Layout.Compression != BiBitfields)
