@@ -16,9 +16,9 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
 void PrintCalendarPage(const TCalendar& Calendar, const std::string& PictureFile, TPrinter& Printer,
                        const TPicture& Picture)
 {
-    // The file is read only to prove it is a readable bitmap; the page shows the picture on screen. It is
-    // read before the job begins: read after, a failure would leave a job open to be aborted.
-    (void)Platform().ReadBitmapFile(PictureFile);
+    // The file is checked only to prove it is a readable bitmap; the page shows the picture on screen. It is
+    // checked before the job begins: checked after, a failure would leave a job open to be aborted.
+    Platform().CheckBitmapFile(PictureFile);
 
     Printer.BeginDoc();
     try {

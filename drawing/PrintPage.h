@@ -14,8 +14,9 @@ bool CalendarFitsPage(const TCalendarExtent& Extent, int PageWidth, int PageHeig
 
 // Prints one page of Calendar on Printer: Picture stretched over the top half of the printable area and
 // the calendar in page mode from line -H / (2 * h) + 4 (integer divisions; h is the height of the body
-// font, "Courier New" at the paper size's type, negative). PictureFile is read with the platform's
-// bitmap reader first, only to prove that it is still a readable bitmap; when that fails no job begins.
+// font, "Courier New" at the paper size's type, negative). PictureFile is checked with the platform's
+// bitmap reader first (CheckBitmapFile), only to prove that it is still a readable bitmap; when that fails
+// no job begins.
 // A calendar that would not lie wholly inside the printable area is refused with
 // TPrinterError::CalendarDoesNotFit and nothing of it reaches the queue; so does any failure after the
 // job began, which is aborted and propagates.

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the bitmap reader: it must either return a picture or throw TBitmapError,
-// never crash, read out of bounds or allocate far beyond what the bytes describe.
+// never crash, read out of bounds or allocate far beyond what the bytes describe. The check that keeps no
+// picture must come to the same answer, with the same message.
 
 #include "platform/Errors.h"
 #include "platform/qt/QtBitmapReader.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int* /*Argc*/, char*** /*Argv*/)
@@ -22,11 +24,22 @@ extern "C" int LLVMFuzzerInitialize(int* /*Argc*/, char*** /*Argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
+    const std::string_view Bytes(reinterpret_cast<const char*>(Data), Size);
+    std::string Decoded;
     try {
-        const auto Picture = DecodeQtBitmap(std::string_view(reinterpret_cast<const char*>(Data), Size));
+        const auto Picture = DecodeQtBitmap(Bytes);
         if (Picture->Width() <= 0 || Picture->Height() <= 0)
             std::abort();
-    } catch (const TBitmapError&) {
+    } catch (const TBitmapError& Error) {
+        Decoded = Error.what();
     }
+    std::string Checked;
+    try {
+        CheckQtBitmapBytes(Bytes);
+    } catch (const TBitmapError& Error) {
+        Checked = Error.what();
+    }
+    if (Checked != Decoded)
+        std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/Canvas.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,11 @@ TPlatform* Installed = nullptr;
 TPlatform::TPlatform() = default;
 
 TPlatform::~TPlatform() = default;
+
+void TPlatform::CheckBitmapFile(const std::string& Path)
+{
+    (void)ReadBitmapFile(Path);
+}
 
 TPlatform& Platform()
 {

@@ -45,6 +45,10 @@ public:
     // Reads the bitmap file at Path whole. Throws TBitmapError::CannotOpen(Path) when it cannot be opened
     // (or is no regular file), NotValid when it is no bitmap, StreamRead when it ends early.
     virtual std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) = 0;
+    // Whether the bitmap file at Path is one ReadBitmapFile reads: throws what ReadBitmapFile(Path) would
+    // throw and keeps no picture. This one reads it with ReadBitmapFile; a platform whose reader can tell
+    // without decoding the pixels does so.
+    virtual void CheckBitmapFile(const std::string& Path);
     // The probe before a text file is opened: true when Path names a regular file that can be opened for
     // reading.
     virtual bool CanOpenForReading(const std::string& Path) = 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One Print command against its floor, on a private queue of this script's own, and the table of both:
 # median wall time, instructions per command (callgrind), peak resident memory.
-#   bench/print/run.sh [BUILD_DIR] [RUNS]
-# BUILD_DIR holds bench/print/PrintBench (default build/dev); RUNS timed commands per program (default 25).
+#   bench/print/run.sh [BUILD_DIR] [RUNS] [BITMAP]
+# BUILD_DIR holds bench/print/PrintBench (default build/dev); RUNS timed commands per program (default 25);
+# BITMAP the picture shown and printed (default the samples' kitten.bmp), e.g. a large photograph.
+# COUNTED_RUNS in the environment: the commands counted under callgrind per program (default 5).
 # The queue is disabled while the benchmark runs: jobs are handed to the spooler and wait there, so
 # the filters of earlier jobs take no processor time from later ones, and no PDF is written.
 set -euo pipefail
@@ -10,6 +12,7 @@ set -euo pipefail
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 Build=${1:-$Root/build/dev}
 Runs=${2:-25}
+Picture=${3:-}
 Bench=$Build/bench/print/PrintBench
 [[ -x "$Bench" ]] || { echo "no $Bench: build the target PrintBench first" >&2; exit 1; }
 
@@ -35,7 +38,9 @@ export XDG_RUNTIME_DIR="$Work"
 
 # The picture of the samples: the file the Print command checks, and the picture it draws.
 Bitmap=$Work/kitten.bmp
-if [[ -f "$Root/samples/kitten.bmp" ]]; then
+if [[ -n "$Picture" ]]; then
+    cp "$Picture" "$Bitmap"
+elif [[ -f "$Root/samples/kitten.bmp" ]]; then
     cp "$Root/samples/kitten.bmp" "$Bitmap"
 else
     cp "$Root/resources/art/default.bmp" "$Bitmap"
@@ -55,7 +60,7 @@ done
 if command -v valgrind >/dev/null; then
     # Counts repeat closely but not exactly (the spooler's answers vary in timing and so in polling):
     # the lower of two counts of a few commands each.
-    CountedRuns=5
+    CountedRuns=${COUNTED_RUNS:-5}
     for Mode in floor calendar; do
         Count[$Mode]=0
         for Round in 1 2; do

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QImageReader>
 
@@ -56,6 +57,7 @@ struct TLayout
     // The bytes to hand to Qt: the whole pixel data, or for a run-length coded bitmap all that may hold it.
     std::uint64_t ReadEnd = 0;
     std::uint32_t Compression = BiRgb;
+    std::uint64_t InfoSize = 0;
     std::uint64_t Width = 0;
     std::uint64_t Height = 0;
     // An upper bound of the decoded picture's size in bytes.
@@ -118,6 +120,7 @@ TLayout CheckHeader(std::string_view Head, std::uint64_t FileLength)
 
     TLayout Layout;
     Layout.Compression = Compression;
+    Layout.InfoSize = InfoSize;
     Layout.Width = static_cast<std::uint64_t>(Width);
     Layout.Height = static_cast<std::uint64_t>(Height < 0 ? -Height : Height);
     Layout.DecodedBytes = Layout.Width * Layout.Height * 4;
@@ -236,28 +239,72 @@ private:
     int Previous;
 };
 
-// Checks the pixel data of Layout in Bytes (the file from its start to Layout.ReadEnd) and decodes it.
-std::unique_ptr<TQtPicture> Decode(std::string_view Bytes, const TLayout& Layout)
+bool RunLengthCoded(const TLayout& Layout)
 {
-    if (Layout.Compression == BiRle8 || Layout.Compression == BiRle4) {
-        const std::uint64_t Coded =
-            CheckRunLengths(Bytes.substr(Layout.PixelStart), Layout.Compression, Layout.Width, Layout.Height);
-        const std::uint64_t Allowed = std::min(DecodedLimit, std::max(RleSmallAllowance, RleBytesPerCodedByte * Coded));
-        if (Layout.DecodedBytes > Allowed)
-            throw TBitmapError::NotValid();
-    }
-    const QByteArray Data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-    QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    return Layout.Compression == BiRle8 || Layout.Compression == BiRle4;
+}
+
+// Checks the codes of a run-length coded bitmap in Bytes (the file from its start to Layout.ReadEnd)
+// against the size of the picture they describe. Throws StreamRead or NotValid.
+void CheckCodes(std::string_view Bytes, const TLayout& Layout)
+{
+    const std::uint64_t Coded =
+        CheckRunLengths(Bytes.substr(Layout.PixelStart), Layout.Compression, Layout.Width, Layout.Height);
+    const std::uint64_t Allowed = std::min(DecodedLimit, std::max(RleSmallAllowance, RleBytesPerCodedByte * Coded));
+    if (Layout.DecodedBytes > Allowed)
+        throw TBitmapError::NotValid();
+}
+
+// Decodes the bitmap of Layout that Device holds (open for reading, at its start). Throws NotValid when
+// Qt refuses it.
+std::unique_ptr<TQtPicture> Decode(QIODevice& Device, const TLayout& Layout)
+{
     QImage Image;
     {
         const TAllocationLimit Limit(Layout.DecodedBytes);
-        QImageReader Reader(&Buffer, "bmp");
+        QImageReader Reader(&Device, "bmp");
         if (!Reader.read(&Image) || Image.isNull())
             throw TBitmapError::NotValid();
     }
     return std::make_unique<TQtPicture>(std::move(Image));
+}
+
+// Checks the pixel data of Layout in Bytes (the file from its start to Layout.ReadEnd) and decodes it.
+std::unique_ptr<TQtPicture> Decode(std::string_view Bytes, const TLayout& Layout)
+{
+    if (RunLengthCoded(Layout))
+        CheckCodes(Bytes, Layout);
+    const QByteArray Data = QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+    QBuffer Buffer;
+    Buffer.setData(Data);
+    Buffer.open(QIODevice::ReadOnly);
+    return Decode(Buffer, Layout);
+}
+
+// What Qt refuses in a bitmap without run-length codes that CheckHeader lets through, told from the
+// file's first bytes (Head) alone. Such a bitmap's pixels cannot make Qt refuse it: Qt leaves a missing
+// row as it was, and CheckHeader has made sure none is missing. Throws NotValid. These are the rules of
+// the Qt the program is built with; the bitmap fuzz target holds this check to the decoding.
+void CheckUncodedRules(std::string_view Head, const TLayout& Layout)
+{
+    // Qt reads an information header of 52 or 56 bytes as the old 12-byte one: its height is then the
+    // high half of the width, its planes and depth the halves of the height. Halves that Qt would accept
+    // make, read as they are meant, a picture larger than CheckHeader allows, so every such file that
+    // CheckHeader lets through is refused.
+    if (Layout.InfoSize == 52 || Layout.InfoSize == 56)
+        throw TBitmapError::NotValid();
+    if (Layout.Compression != BiBitfields)
+        return;
+    // The colour masks follow the usual header (inside the later ones, where they are the same bytes) and
+    // the OS/2 one, whose masks may lie beyond the pixel data Qt is given (Layout.ReadEnd). Masks cut off
+    // there, or a mask with every bit set, which Qt cannot shift into a colour, are refused.
+    const std::uint64_t MaskStart = Layout.InfoSize == 64 ? FileHeaderSize + 64 : FileHeaderSize + 40;
+    const std::uint64_t MaskCount = Layout.InfoSize >= 108 ? 4 : 3;
+    if (Layout.ReadEnd < MaskStart + 4 * MaskCount)
+        throw TBitmapError::NotValid();
+    for (std::uint64_t Mask = 0; Mask < MaskCount; ++Mask)
+        if (U32(Head, MaskStart + 4 * Mask) == 0xFFFFFFFFU)
+            throw TBitmapError::NotValid();
 }
 
 // Reads Count bytes at Offset of the file into Target. Throws StreamRead when the file ends first (it may
@@ -272,6 +319,48 @@ void ReadAt(TRegularFile& File, std::uint64_t Offset, char* Target, std::uint64_
     }
 }
 
+// The first End bytes of an open file as a device Qt's image reader reads from, so that a picture's
+// pixels go from the file straight into the decoded image without a copy of the file in between. Qt
+// takes a short read for missing rows and decodes on, so the device remembers one: a read that failed,
+// or a file that shrank since it was measured.
+class TFileRange : public QIODevice
+{
+public:
+    TFileRange(TRegularFile& Source, std::uint64_t End) : File(Source), Length(static_cast<qint64>(End))
+    {
+        // Unbuffered: Qt reads the pixels a row at a time, each straight into its place.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return Length; }
+    // Whether a read gave less than the file was measured to hold.
+    bool CameShort() const { return Short; }
+
+protected:
+    qint64 readData(char* Data, qint64 MaxSize) override
+    {
+        const qint64 Count = std::min(MaxSize, Length - pos());
+        if (Count <= 0)
+            return 0;
+        try {
+            const auto Got = static_cast<qint64>(
+                File.ReadAt(static_cast<std::uint64_t>(pos()), Data, static_cast<std::size_t>(Count)));
+            Short = Short || Got < Count;
+            return Got;
+        } catch (const TFileError&) {
+            Short = true;
+            return -1;
+        }
+    }
+    qint64 writeData(const char* /*Data*/, qint64 /*MaxSize*/) override { return -1; }
+
+private:
+    TRegularFile& File;
+    qint64 Length;
+    bool Short = false;
+};
+
 // The file at Path, opened as every file of the program is; any reason it cannot be is worded the
 // bitmap reader's way.
 std::unique_ptr<TRegularFile> OpenBitmapFile(const std::string& Path)
@@ -283,28 +372,80 @@ std::unique_ptr<TRegularFile> OpenBitmapFile(const std::string& Path)
     }
 }
 
+// The bitmap file at Path, opened, measured and its header checked.
+struct TOpenBitmap
+{
+    std::unique_ptr<TRegularFile> File;
+    std::uint64_t FileLength = 0;
+    std::string Head;
+    TLayout Layout;
+};
+
+TOpenBitmap OpenBitmap(const std::string& Path)
+{
+    TOpenBitmap Open;
+    Open.File = OpenBitmapFile(Path);
+    const std::optional<std::uint64_t> Size = Open.File->Size();
+    if (!Size)
+        throw TBitmapError::CannotOpen(Path);
+    Open.FileLength = *Size;
+    Open.Head.assign(std::min(Open.FileLength, LargestHeadSize), '\0');
+    ReadAt(*Open.File, 0, Open.Head.data(), Open.Head.size());
+    Open.Layout = CheckHeader(Open.Head, Open.FileLength);
+    return Open;
+}
+
+// The bytes of a run-length coded bitmap that the header accounts for, whose number the header's checks
+// have bounded.
+std::string ReadCodedBytes(TOpenBitmap& Open)
+{
+    std::string Bytes(Open.Layout.ReadEnd, '\0');
+    ReadAt(*Open.File, 0, Bytes.data(), Bytes.size());
+    return Bytes;
+}
+
 } // namespace
 
 std::unique_ptr<TQtPicture> ReadQtBitmap(const std::string& Path)
 {
-    const std::unique_ptr<TRegularFile> File = OpenBitmapFile(Path);
-    const std::optional<std::uint64_t> Size = File->Size();
-    if (!Size)
-        throw TBitmapError::CannotOpen(Path);
-    const std::uint64_t FileLength = *Size;
-
-    std::string Head(std::min(FileLength, LargestHeadSize), '\0');
-    ReadAt(*File, 0, Head.data(), Head.size());
-    const TLayout Layout = CheckHeader(Head, FileLength);
-
-    // Only the bytes the header accounts for are read, so their number is bounded by the checks above.
-    std::string Bytes(Layout.ReadEnd, '\0');
-    ReadAt(*File, 0, Bytes.data(), Bytes.size());
-    return Decode(Bytes, Layout);
+    TOpenBitmap Open = OpenBitmap(Path);
+    if (RunLengthCoded(Open.Layout))
+        return Decode(ReadCodedBytes(Open), Open.Layout);
+    // A file that ended early is told as such, whatever Qt made of what it got.
+    TFileRange Device(*Open.File, Open.Layout.ReadEnd);
+    std::unique_ptr<TQtPicture> Picture;
+    try {
+        Picture = Decode(Device, Open.Layout);
+    } catch (const TBitmapError&) {
+        if (Device.CameShort())
+            throw TBitmapError::StreamRead();
+        throw;
+    }
+    if (Device.CameShort())
+        throw TBitmapError::StreamRead();
+    return Picture;
 }
 
 std::unique_ptr<TQtPicture> DecodeQtBitmap(std::string_view Bytes)
 {
     const TLayout Layout = CheckHeader(Bytes.substr(0, LargestHeadSize), Bytes.size());
     return Decode(Bytes.substr(0, Layout.ReadEnd), Layout);
+}
+
+void CheckQtBitmap(const std::string& Path)
+{
+    TOpenBitmap Open = OpenBitmap(Path);
+    if (RunLengthCoded(Open.Layout))
+        (void)Decode(ReadCodedBytes(Open), Open.Layout);
+    else
+        CheckUncodedRules(Open.Head, Open.Layout);
+}
+
+void CheckQtBitmapBytes(std::string_view Bytes)
+{
+    const TLayout Layout = CheckHeader(Bytes.substr(0, LargestHeadSize), Bytes.size());
+    if (RunLengthCoded(Layout))
+        (void)Decode(Bytes.substr(0, Layout.ReadEnd), Layout);
+    else
+        CheckUncodedRules(Bytes.substr(0, LargestHeadSize), Layout);
 }

@@ -18,3 +18,13 @@ std::unique_ptr<TQtPicture> ReadQtBitmap(const std::string& Path);
 
 // The same checks and decoding for a whole file already in memory (Bytes is the file's content).
 std::unique_ptr<TQtPicture> DecodeQtBitmap(std::string_view Bytes);
+
+// Whether the bitmap file at Path is one ReadQtBitmap reads: throws what ReadQtBitmap(Path) would throw,
+// and returns when it would return a picture, but keeps no picture. A bitmap without run-length codes is
+// judged from its header and its length, so none of its pixels is read; a run-length coded one is decoded,
+// since only its codes tell, and its picture is bounded by their number. Nothing is allocated beyond the
+// header or the codes, or the decoded picture of a coded one.
+void CheckQtBitmap(const std::string& Path);
+
+// The same check for a whole file already in memory: throws what DecodeQtBitmap(Bytes) would throw.
+void CheckQtBitmapBytes(std::string_view Bytes);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPageFile.h"
 
 #include "platform/Errors.h"
+#include "platform/System.h"
 
 #include <array>
 #include <cerrno>
@@ -113,8 +114,7 @@ TQtPageFile::~TQtPageFile()
 
 std::string TQtPageFile::Name() const
 {
-    const std::size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+    return LastPathPart(Path);
 }
 
 void TQtPageFile::CheckWhole()

@@ -80,6 +80,11 @@ std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
     return ReadQtBitmap(Path);
 }
 
+void TQtPlatform::CheckBitmapFile(const std::string& Path)
+{
+    CheckQtBitmap(Path);
+}
+
 bool TQtPlatform::CanOpenForReading(const std::string& Path)
 {
     return TRegularFile::CanOpenForReading(Path);

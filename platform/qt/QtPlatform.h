@@ -26,6 +26,7 @@ public:
     // dialogs' parent; returns before the page is handed over. Picture is a TQtPicture.
     void Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture) override;
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
+    void CheckBitmapFile(const std::string& Path) override;
     bool CanOpenForReading(const std::string& Path) override;
     std::unique_ptr<TTextFile> OpenTextFile(const std::string& Path) override;
 

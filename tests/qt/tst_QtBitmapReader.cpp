@@ -16,6 +16,7 @@ namespace {
 constexpr quint32 BiRgb = 0;
 constexpr quint32 BiRle8 = 1;
 constexpr quint32 BiRle4 = 2;
+constexpr quint32 BiBitfields = 3;
 
 void PutU16(QByteArray& Out, quint32 Value)
 {
@@ -77,6 +78,13 @@ const QByteArray Rle8 = Hex("0403"
                             "0000"
                             "000401020301"
                             "0001");
+// The same three by two at 32 bits a pixel under the usual colour masks (red, green, blue), which follow
+// the header where a colour table would.
+const QByteArray Masks32 = Hex("0000ff00"
+                               "00ff0000"
+                               "ff000000");
+const QByteArray Bitfields32 = Hex("ff000000ff000000ff000000"
+                                   "0000ff0000ff0000ff000000");
 const QByteArray Rle4 = Hex("0433"
                             "0000"
                             "00041231"
@@ -125,6 +133,7 @@ void TestQtBitmapReader::ReadsOrRefusesCraftedFiles_data()
     QTest::newRow("Indexed8") << Bitmap(3, 2, 8, BiRgb, FourColours, Indexed8) << QString() << QSize(3, 2);
     QTest::newRow("Rle8") << Bitmap(4, 2, 8, BiRle8, FourColours, Rle8) << QString() << QSize(4, 2);
     QTest::newRow("Rle4") << Bitmap(4, 2, 4, BiRle4, FourColours, Rle4) << QString() << QSize(4, 2);
+    QTest::newRow("Bitfields32") << Bitmap(3, 2, 32, BiBitfields, Masks32, Bitfields32) << QString() << QSize(3, 2);
 
     QTest::newRow("EmptyFile") << QByteArray() << StreamRead << QSize();
     QTest::newRow("TenBytes") << Valid24.left(10) << StreamRead << QSize();
@@ -135,6 +144,16 @@ void TestQtBitmapReader::ReadsOrRefusesCraftedFiles_data()
                               << NotValid << QSize();
     QTest::newRow("InfoHeaderCut") << Valid24.left(30) << StreamRead << QSize();
     QTest::newRow("UnknownInfoHeader") << QByteArray(Valid24).replace(14, 1, "\x14") << NotValid << QSize();
+    // Qt reads an information header of 52 bytes as the old 12-byte one, and so finds no picture in it.
+    QTest::newRow("FiftyTwoByteInfoHeader")
+        << Bitmap(3, 2, 24, BiRgb, QByteArray(12, '\0'), Rgb24BottomUp).replace(14, 1, "\x34") << NotValid << QSize();
+    QTest::newRow("MaskWithEveryBitSet")
+        << Bitmap(3, 2, 32, BiBitfields, Masks32, Bitfields32).replace(54, 4, "\xff\xff\xff\xff") << NotValid
+        << QSize();
+    // The masks of the 64-byte header follow it, here beyond the one pixel the file holds.
+    QTest::newRow("MasksBeyondThePixels")
+        << Bitmap(1, 1, 32, BiBitfields, QByteArray(24, '\0'), Hex("00000000")).replace(14, 1, "\x40") << NotValid
+        << QSize();
     QTest::newRow("ColourTableCut") << Bitmap(3, 2, 8, BiRgb, QByteArray(1024, '\x40'), Indexed8).left(54 + 700)
                                     << StreamRead << QSize();
     QTest::newRow("ColourCountBeyondFile")
@@ -165,6 +184,9 @@ void TestQtBitmapReader::ReadsOrRefusesCraftedFiles()
     Timer.start();
     QCOMPARE(MessageOf([&] { FromFile = ReadQtBitmap(Path); }), Message);
     QCOMPARE(MessageOf([&] { FromMemory = DecodeQtBitmap(View(Bytes)); }), Message);
+    // The check that keeps no picture says the same.
+    QCOMPARE(MessageOf([&] { CheckQtBitmap(Path); }), Message);
+    QCOMPARE(MessageOf([&] { CheckQtBitmapBytes(View(Bytes)); }), Message);
     if (!Message.isEmpty()) {
         QVERIFY(!FromFile && !FromMemory);
         // Refused from the header alone: nothing the size of the claimed picture was allocated or filled.
@@ -191,12 +213,14 @@ void TestQtBitmapReader::RefusesWhatIsNoRegularFile()
     const std::string Folder = Dir.File("folder.bmp");
     std::filesystem::create_directory(Folder);
     for (const std::string& Path : {Missing, Folder, Fifo}) {
-        QCOMPARE(MessageOf([&] { ReadQtBitmap(Path); }), QString::fromStdString("Cannot open file " + Path));
+        const QString Message = QString::fromStdString("Cannot open file " + Path);
+        QCOMPARE(MessageOf([&] { ReadQtBitmap(Path); }), Message);
+        QCOMPARE(MessageOf([&] { CheckQtBitmap(Path); }), Message);
     }
 }
 
-// A 6000 x 4000 photograph at 24 bits a pixel is a 72 MB file that decodes to 96 MB. It loads even when
-// Qt's own allocation limit is set lower, and the limit is back where it was afterwards.
+// A 6000 x 4000 photograph at 24 bits a pixel is a 72 MB file that decodes to 96 MB. It loads, and passes
+// the check, even when Qt's own allocation limit is set lower, and the limit is back where it was afterwards.
 void TestQtBitmapReader::LoadsALargePhotograph()
 {
     const TTempDir Dir;
@@ -221,10 +245,12 @@ void TestQtBitmapReader::LoadsALargePhotograph()
     QImageReader::setAllocationLimit(16);
     std::unique_ptr<TQtPicture> Picture;
     const QString Message = MessageOf([&] { Picture = ReadQtBitmap(Path); });
+    const QString CheckMessage = MessageOf([&] { CheckQtBitmap(Path); });
     const int After = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(Previous);
 
     QCOMPARE(Message, QString());
+    QCOMPARE(CheckMessage, QString());
     QCOMPARE(After, 16);
     QVERIFY(Picture);
     QCOMPARE(Picture->Width(), Width);

@@ -39,6 +39,7 @@ public:
         NoticeBoxes << QString::fromStdString(Caption + ": " + Text);
     }
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override { return ReadQtBitmap(Path); }
+    void CheckBitmapFile(const std::string& Path) override { CheckQtBitmap(Path); }
 
 private:
     QStringList& ErrorBoxes;
