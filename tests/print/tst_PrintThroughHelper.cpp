@@ -11,11 +11,13 @@
 #include "platform/qt/QtCanvas.h"
 #include "tests/print/SpoolerSupport.h"
 #include "tests/support/QtCalendarTest.h"
+#include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -106,6 +108,28 @@ private:
     QProcess Process;
 };
 
+// Counts the events of Type that Watched receives, for the counter's lifetime.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QObject& Watched, QEvent::Type Counted, int& Count) : Type(Counted), Seen(Count)
+    {
+        Watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == Type)
+            ++Seen;
+        return false;
+    }
+
+private:
+    QEvent::Type Type;
+    int& Seen;
+};
+
 // What this process writes to standard error while the capture lasts.
 class TStandardErrorCapture
 {
@@ -171,6 +195,16 @@ class TestPrintThroughHelper : public TQtCalendarTest
 private:
     QString Skip;
     std::unique_ptr<TEnvironmentGuard> Bound;
+    // The answer the helper gives its set-up dialog (DialogAnswers.cpp).
+    std::unique_ptr<QTemporaryDir> AnswerFolder;
+    std::unique_ptr<TEnvironmentGuard> AnswersFile;
+
+    void WriteAnswer(const QByteArray& Line)
+    {
+        QFile File(AnswerFolder->filePath("answers"));
+        QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        File.write(Line + "\n");
+    }
     // For each test: a server, the proxy in front of it, the folder the helper's temporary files go to,
     // the platform with the three windows over it.
     std::unique_ptr<TPrivateCupsd> Server;
@@ -211,6 +245,7 @@ private:
         Year = std::make_unique<TForm2>();
         Notice = std::make_unique<TForm3>();
         Main->show();
+        WriteAnswer("ok");
     }
 
     void TearDown() override
@@ -286,9 +321,17 @@ private slots:
     {
         Skip = RealQueueUnavailable();
         Bound = std::make_unique<TEnvironmentGuard>("CALENDAR_PRINT_SILENCE_MS", QByteArray::number(BoundMs));
+        AnswerFolder = std::make_unique<QTemporaryDir>();
+        AnswersFile = std::make_unique<TEnvironmentGuard>("CALENDAR_TEST_DIALOG_ANSWERS",
+                                                          AnswerFolder->filePath("answers").toLocal8Bit());
     }
 
-    void cleanupTestCase() { Bound.reset(); }
+    void cleanupTestCase()
+    {
+        AnswersFile.reset();
+        AnswerFolder.reset();
+        Bound.reset();
+    }
 
     // A first Print makes no more connections than silentFromConnection has rows.
     void connectionsOfAPrint()
@@ -349,6 +392,41 @@ private slots:
     {
         Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
         SilentPrint("drop-answer-at 400000", {"The printer \"CalendarPDF\" did not answer."});
+    }
+
+    // While the helper's dialog is open over it, the window takes no input but goes on painting; once
+    // the dialog is confirmed the page prints and the window takes input again.
+    void windowWaitsOnTheDialogButPaints()
+    {
+        WriteAnswer("wait");
+        int Paints = 0;
+        TEventCounter Counter(*Form1, QEvent::Paint, Paints);
+        Pauses.Start();
+        const QList<int> Before = JobIds();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        // The helper says the dialog is shown once its loop runs; the window hears it a moment later.
+        QTest::qWait(300);
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A4);
+        Paints = 0;
+        Form1->update();
+        QVERIFY(QTest::qWaitFor([&] { return Paints > 0; }, 2000));
+        QCOMPARE(Errors(), QStringList());
+
+        WriteAnswer("ok");
+        int Job = 0;
+        QVERIFY(QTest::qWaitFor([&] { return JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0; }, 20000));
+        QVERIFY(!WaitForCapturedJob(Job).isEmpty());
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        int Showings = 0;
+        WhenModalShown([&](QWidget* Shown) {
+            ++Showings;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Shown, Qt::Key_Return);
+        });
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QCOMPARE(Showings, 1);
+        QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A6);
     }
 
     // A second Print while the first is under way is refused at once; the first ends as it would have.
