@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -32,8 +31,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -72,22 +78,52 @@ QList<int> ChildrenNamed(const QString& Name)
     return Found;
 }
 
-// The proxy, started on Socket; Port is 0 when it did not start.
+// The proxy, started on Socket; Port is 0 when it did not start. Started with posix_spawn, not QProcess,
+// whose clone() the thread sanitizer's runtime does not follow.
 class TFaultProxy
 {
 public:
     explicit TFaultProxy(const QString& Socket)
     {
-        Process.start(FAULT_PROXY, {Socket});
-        if (Process.waitForStarted(5000) && Process.waitForReadyRead(5000))
-            Port = Process.readLine().trimmed().toInt();
+        int In[2] = {-1, -1};
+        int Out[2] = {-1, -1};
+        if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, In[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
+        QByteArray Program = FAULT_PROXY;
+        QByteArray Path = Socket.toLocal8Bit();
+        char* Arguments[] = {Program.data(), Path.data(), nullptr};
+        const int Error = posix_spawn(&Pid, Program.constData(), &Actions, nullptr, Arguments, environ);
+        posix_spawn_file_actions_destroy(&Actions);
+        ::close(In[0]);
+        ::close(Out[1]);
+        ToProxy = In[1];
+        FromProxy = Out[0];
+        if (Error != 0) {
+            Pid = 0;
+            return;
+        }
+        Port = ReadLine().toInt();
     }
     ~TFaultProxy()
     {
-        Process.closeWriteChannel();
-        if (!Process.waitForFinished(2000))
-            Process.kill();
-        Process.waitForFinished(2000);
+        // The proxy ends when its input does.
+        if (ToProxy >= 0)
+            ::close(ToProxy);
+        if (FromProxy >= 0)
+            ::close(FromProxy);
+        if (Pid > 0) {
+            int Status = 0;
+            for (int Waited = 0; Waited < 200 && ::waitpid(Pid, &Status, WNOHANG) == 0; ++Waited)
+                ::usleep(10000);
+            if (::waitpid(Pid, &Status, WNOHANG) == 0) {
+                ::kill(Pid, SIGKILL);
+                ::waitpid(Pid, &Status, 0);
+            }
+        }
     }
     TFaultProxy(const TFaultProxy&) = delete;
     TFaultProxy& operator=(const TFaultProxy&) = delete;
@@ -95,17 +131,29 @@ public:
     // Sends one command and returns its answer.
     QString Say(const QString& Command)
     {
-        Process.write((Command + "\n").toUtf8());
-        Process.waitForBytesWritten(2000);
-        if (!Process.canReadLine())
-            Process.waitForReadyRead(5000);
-        return QString::fromUtf8(Process.readLine()).trimmed();
+        const QByteArray Line = (Command + "\n").toUtf8();
+        if (::write(ToProxy, Line.constData(), static_cast<std::size_t>(Line.size())) != Line.size())
+            return {};
+        return ReadLine();
     }
 
     int Port = 0;
 
 private:
-    QProcess Process;
+    // One line of the proxy's output, waited for five seconds at most.
+    QString ReadLine()
+    {
+        QByteArray Line;
+        char Byte = 0;
+        pollfd Ready{FromProxy, POLLIN, 0};
+        while (::poll(&Ready, 1, 5000) > 0 && ::read(FromProxy, &Byte, 1) == 1 && Byte != '\n')
+            Line.append(Byte);
+        return QString::fromUtf8(Line).trimmed();
+    }
+
+    pid_t Pid = 0;
+    int ToProxy = -1;
+    int FromProxy = -1;
 };
 
 // Counts the events of Type that Watched receives, for the counter's lifetime.
