@@ -477,6 +477,29 @@ private slots:
         QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A6);
     }
 
+    // The server itself stopped while the dialog is open: what the dialog's confirmation and the page ask
+    // waits, and the helper is ended after the bound; once the server goes on, the next Print prints.
+    void serverStoppedWhileTheDialogIsOpen()
+    {
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        {
+            const TStoppedProcess Stopped(Server->Pid());
+            QVERIFY(Stopped.Stopped());
+            Pauses.Start();
+            WriteAnswer("ok");
+            QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+            QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
+            QVERIFY2(Pauses.Longest <= 200,
+                     qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty(), 2000);
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
     // A second Print while the first is under way is refused at once; the first ends as it would have.
     void printDuringAHandOverIsRefused()
     {
