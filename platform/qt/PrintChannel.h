@@ -6,20 +6,19 @@
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
+// The kinds of message, the first two to the helper, the others from it.
 enum class TChannelMessage : std::uint8_t
 {
-    // To the helper.
-    Print,    // TPrintRequest, the picture's memory file beside it
-    Withdraw, // TLostJobFields: withdraw that job, nothing else
-    // From the helper.
+    Print,        // TPrintRequest, the picture's memory file beside it
+    Withdraw,     // TLostJobFields: withdraw that job, nothing else
     Alive,        // its event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
     Server,       // QString: the print server as messages name it (empty: the local one)
     Printer,      // QString: the printer the command is about now

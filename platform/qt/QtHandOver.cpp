@@ -232,9 +232,9 @@ bool Withdraw(const TPrintServer& Server, const TLostJob& Job)
                      Queue.c_str());
     if (Job.JobId > 0) {
         JobRequest(Http.get(), IPP_OP_CANCEL_JOB, Uri, Job.JobId);
-        return httpError(Http.get()) == 0 && (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ||
-                                              cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
-                                              cupsLastError() == IPP_STATUS_ERROR_NOT_POSSIBLE);
+        return httpError(Http.get()) == 0 &&
+               (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
+                cupsLastError() == IPP_STATUS_ERROR_NOT_POSSIBLE);
     }
     cups_job_t* Jobs = nullptr;
     const int Count = cupsGetJobs2(Http.get(), &Jobs, Queue.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);

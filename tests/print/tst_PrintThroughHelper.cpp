@@ -22,17 +22,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-#include <memory>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -216,9 +216,7 @@ class TPauseMeter : public QObject
 public:
     TPauseMeter()
     {
-        connect(&Tick, &QTimer::timeout, this, [this] {
-            Longest = std::max(Longest, Clock.restart());
-        });
+        connect(&Tick, &QTimer::timeout, this, [this] { Longest = std::max(Longest, Clock.restart()); });
         Tick.setTimerType(Qt::PreciseTimer);
     }
     void Start()
@@ -327,7 +325,9 @@ private:
         Proxy->Say("pass");
         Print();
         int Job = 0;
-        const bool Ended = QTest::qWaitFor([&] { return !Errors().isEmpty() || (JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0); }, 20000);
+        const bool Ended = QTest::qWaitFor(
+            [&] { return !Errors().isEmpty() || (JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0); },
+            20000);
         [&] {
             QVERIFY2(Ended, "the Print neither printed nor failed");
             QCOMPARE(Errors(), QStringList());
@@ -388,7 +388,8 @@ private slots:
         qInfo("a first Print made %d connections", Made);
         QVERIFY(Made >= 2);
         QVERIFY2(Made <= SILENT_ROWS, qPrintable(QString("a first Print made %1 connections; register as many rows "
-                                                        "of silentFromConnection").arg(Made)));
+                                                         "of silentFromConnection")
+                                                     .arg(Made)));
     }
 
     void silentFromConnection_data()
@@ -491,8 +492,7 @@ private slots:
             WriteAnswer("ok");
             QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
             QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
-            QVERIFY2(Pauses.Longest <= 200,
-                     qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+            QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
         }
         QTRY_VERIFY_WITH_TIMEOUT(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty(), 2000);
         PrintsAPage();
