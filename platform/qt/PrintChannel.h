@@ -19,7 +19,7 @@ enum class TChannelMessage : std::uint8_t
 {
     Print,        // TPrintRequest, the picture's memory file beside it
     Withdraw,     // TLostJobFields: withdraw that job, nothing else
-    Alive,        // its event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
+    Alive,        // a command's event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
     Server,       // QString: the print server as messages name it (empty: the local one)
     Printer,      // QString: the printer the command is about now
     DialogShown,  // the set-up dialog is on screen
@@ -31,7 +31,7 @@ enum class TChannelMessage : std::uint8_t
     Done,         // quint8 TPrinterCause and QString text, or an empty text: the command is over
 };
 
-// How often the helper says it is alive while its event loop runs.
+// How often the helper says it is alive while a command's event loop runs.
 inline constexpr int HeartbeatMs = 250;
 
 // A job whose answer was lost, as the window keeps it until it is withdrawn.

@@ -1,6 +1,8 @@
 #include "platform/qt/QtHandOver.h"
 
 #include "platform/Errors.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtPrintProcess.h"
 
 #include <cups/cups.h>
 
@@ -30,12 +32,6 @@ std::string ShownServer(const std::string& Host, int Port)
     return Host + ":" + std::to_string(Port);
 }
 
-std::pair<std::string, std::string> QueueAndInstance(const std::string& Printer)
-{
-    const std::size_t Slash = Printer.find('/');
-    return {Printer.substr(0, Slash), Slash == std::string::npos ? std::string() : Printer.substr(Slash + 1)};
-}
-
 struct TCloseHttp
 {
     void operator()(http_t* Http) const { httpClose(Http); }
@@ -53,11 +49,13 @@ using TDest = std::unique_ptr<cups_dest_t, TFreeDest>;
 using TIpp = std::unique_ptr<ipp_t, TDeleteIpp>;
 
 // A connection of its own to Server; throws the failure naming Printer (empty: the server alone) when
-// none can be made.
+// none can be made. The connection is given as long as the program gives the helper's silence: past
+// that the program ends the helper anyway.
 THttp Connect(const TPrintServer& Server, const std::string& Printer)
 {
     http_t* Http = httpConnect2(Server.Host.c_str(), Server.Port, nullptr, AF_UNSPEC,
-                                static_cast<http_encryption_t>(Server.Encryption), 1, 30000, nullptr);
+                                static_cast<http_encryption_t>(Server.Encryption), 1,
+                                static_cast<int>(PrintSilenceBound().count()), nullptr);
     if (!Http) {
         if (errno == ETIMEDOUT)
             throw TPrinterError::NoAnswer(Printer, Server.Shown);
@@ -92,7 +90,7 @@ TPrinterError Failed(const TPrintServer& Server, const std::string& Printer, htt
 // The named destination; throws NoSuchPrinter when the server answers without one.
 TDest NamedDest(const TPrintServer& Server, const std::string& Printer, http_t* Http)
 {
-    const auto [Queue, Instance] = QueueAndInstance(Printer);
+    const auto [Queue, Instance] = SplitPrinterName(Printer);
     TDest Dest(cupsGetNamedDest(Http, Queue.c_str(), Instance.empty() ? nullptr : Instance.c_str()));
     if (Dest)
         return Dest;
@@ -226,7 +224,7 @@ bool Withdraw(const TPrintServer& Server, const TLostJob& Job)
     if (!Made)
         return false;
     const THttp Http(Made);
-    const std::string Queue = QueueAndInstance(Job.Printer).first;
+    const std::string Queue = SplitPrinterName(Job.Printer).Queue;
     char Uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, Uri, sizeof Uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                      Queue.c_str());

@@ -3,6 +3,7 @@
 #include "calendar/Calendar.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/Printer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ std::string NotWithdrawnNotice(const TLostJobFields& Job, const QString& Server)
 {
     const std::string Printer = Job.Printer.toStdString();
     const std::string Where = Server.isEmpty() ? std::string() : " on \"" + Server.toStdString() + "\"";
-    const std::string Queue = Printer.substr(0, Printer.find('/'));
+    const std::string Queue = SplitPrinterName(Printer).Queue;
     const std::string Caption = std::string(ApplicationTitle) + ": ";
     if (Job.JobId > 0) {
         const std::string Id = Queue + "-" + std::to_string(Job.JobId);
