@@ -73,18 +73,34 @@ TPrinterError Failed(const TPrintServer& Server, const std::string& Printer, htt
     const ipp_status_t Status = cupsLastError();
     if (Status == IPP_STATUS_ERROR_NOT_FOUND)
         return TPrinterError::NoSuchPrinter(Printer, Server.Shown);
-    const bool Transport = Error != 0 || Status == IPP_STATUS_ERROR_INTERNAL ||
-                           Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || Status == IPP_STATUS_OK;
-    if (Transport) {
-        // A server that is gone cannot be reached anew; one that is still there said something.
+    // A request that failed on its connection, or ended with no answer at all (libcups then still says
+    // "successful-ok"), lost its server: the server's own words are only those of an answer.
+    if (Error != 0 || Status == IPP_STATUS_OK)
+        return TPrinterError::ServerWentAway(Printer, Server.Shown);
+    if (Status == IPP_STATUS_ERROR_INTERNAL || Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        // libcups says these for a server it lost as well: a server that is gone cannot be reached anew,
+        // one that is still there said them itself.
         http_t* Again = httpConnect2(Server.Host.c_str(), Server.Port, nullptr, AF_UNSPEC,
                                      static_cast<http_encryption_t>(Server.Encryption), 1, 1000, nullptr);
-        if (Again)
-            httpClose(Again);
-        if (!Again || Error != 0)
+        if (!Again)
             return TPrinterError::ServerWentAway(Printer, Server.Shown);
+        httpClose(Again);
     }
     return TPrinterError::FromSystem(cupsLastErrorString());
+}
+
+// The failure of the page's request on Http, which failed or ended: the server's words when it answered
+// (a refusal may come before the whole page), else the server did not answer or went away.
+TPrinterError PageFailed(const TPrintServer& Server, const std::string& Printer, http_t* Http, ipp_t* Answer)
+{
+    if (Answer && ippGetStatusCode(Answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ippGetStatusCode(Answer) == IPP_STATUS_ERROR_NOT_FOUND)
+            return TPrinterError::NoSuchPrinter(Printer, Server.Shown);
+        return TPrinterError::FromSystem(cupsLastErrorString());
+    }
+    if (httpError(Http) == ETIMEDOUT)
+        return TPrinterError::NoAnswer(Printer, Server.Shown);
+    return TPrinterError::ServerWentAway(Printer, Server.Shown);
 }
 
 // The named destination; throws NoSuchPrinter when the server answers without one.
@@ -187,8 +203,13 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
     const std::string Uri = PrinterUri(*Dest);
     const std::string Resource = ResourceOf(Uri, *Dest);
     const TIpp Print = HeldPrintJob(Uri, Job);
+    // A request that stops on the way is answered by now if the server refused it, else never.
+    const auto Stopped = [&] {
+        const TIpp Early(cupsGetResponse(Http, Resource.c_str()));
+        return PageFailed(Server, Job.Printer, Http, Early.get());
+    };
     if (cupsSendRequest(Http, Print.get(), Resource.c_str(), CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE)
-        throw Failed(Server, Job.Printer, Http);
+        throw Stopped();
     std::vector<char> Piece(PieceSize);
     for (;;) {
         const ssize_t Got = ::read(Job.Page, Piece.data(), Piece.size());
@@ -199,7 +220,7 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
         if (Got == 0)
             break;
         if (cupsWriteRequestData(Http, Piece.data(), static_cast<std::size_t>(Got)) != HTTP_STATUS_CONTINUE)
-            throw Failed(Server, Job.Printer, Http);
+            throw Stopped();
         Report(THandOverStep::Piece, Job.Name, 0);
     }
     // Until here a failure leaves the server a request cut short, which it drops: from here it may hold
@@ -210,8 +231,8 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
     const int JobId = Id ? ippGetInteger(Id, 0) : 0;
     if (JobId > 0)
         Report(THandOverStep::Held, Job.Name, JobId);
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || JobId <= 0)
-        throw Failed(Server, Job.Printer, Http);
+    if (!Response || ippGetStatusCode(Response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE || JobId <= 0)
+        throw PageFailed(Server, Job.Printer, Http, Response.get());
     if (!JobRequest(Http, IPP_OP_RELEASE_JOB, Uri, JobId))
         throw Failed(Server, Job.Printer, Http);
     Report(THandOverStep::Released, Job.Name, JobId);

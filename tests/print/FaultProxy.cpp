@@ -13,6 +13,8 @@
 //   drop-answer-at N connections pass until one has passed N bytes from its client; from then on what
 //                    the server answers on that one is dropped (the client's bytes still go), and every
 //                    later connection is silent
+//   close-at N       connections pass until one has passed N bytes from its client; that one is then
+//                    closed both ways, as a server that ends would close it, and later ones pass
 //   count            answers the number of connections accepted since the last of the commands above
 // Loopback only: the machine's own network is never used.
 
@@ -39,6 +41,7 @@ enum class TMode
     SilentFrom,
     SilentAt,
     DropAnswerAt,
+    CloseAt,
 };
 
 struct TPair
@@ -108,6 +111,8 @@ void Command(const std::string& Line)
             Mode = TMode::SilentAt;
         else if (Name == "drop-answer-at")
             Mode = TMode::DropAnswerAt;
+        else if (Name == "close-at")
+            Mode = TMode::CloseAt;
         else {
             std::printf("unknown command\n");
             std::fflush(stdout);
@@ -188,6 +193,14 @@ int main(int argc, char* argv[])
             if (Pair.Silent)
                 continue;
             long long Passing = Got;
+            if (Mode == TMode::CloseAt && Threshold > 0 && Pair.FromClient + Got >= Threshold) {
+                const long long Cut = Threshold - Pair.FromClient;
+                Threshold = 0; // once
+                if (Cut > 0)
+                    WriteAll(Pair.Server, Bytes, static_cast<std::size_t>(Cut));
+                Close(Pair);
+                continue;
+            }
             if ((Mode == TMode::SilentAt || Mode == TMode::DropAnswerAt) && !Tripped &&
                 Pair.FromClient + Got >= Threshold) {
                 Tripped = true;

@@ -435,6 +435,22 @@ private slots:
         SilentPrint("silent-at 400000", {"The printer \"CalendarPDF\" did not answer."});
     }
 
+    // The server's connection closes inside the page, as a server that ends closes it: named at once as
+    // gone, not as the system's words for a closed connection; nothing becomes a job.
+    void serverGoneInsideThePageIsNamed()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("close-at 400000"), QString("ok"));
+        Pauses.Start();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 10000));
+        QCOMPARE(Errors(), QStringList{"The print server of the printer \"CalendarPDF\" went away during the job."});
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
     // The whole page reaches the server, which makes the job, but its answer is lost: the job is held
     // until it is withdrawn, which the next Print does before its own page.
     void answerLostAfterTheWholePage()
