@@ -236,7 +236,9 @@ void TQtPrintProcess::Start()
     for (std::string& Variable : Variables)
         Environment.push_back(Variable.data());
     Environment.push_back(nullptr);
-    char* Arguments[] = {Path.data(), nullptr};
+    // Its one argument is this program's id, by which it knows whether its parent is still this one.
+    std::string Parent = std::to_string(::getpid());
+    char* Arguments[] = {Path.data(), Parent.data(), nullptr};
 
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
