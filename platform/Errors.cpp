@@ -103,29 +103,34 @@ std::string Quoted(const std::string& Name)
 TPrinterError TPrinterError::NoAnswer(const std::string& Printer, const std::string& Server)
 {
     if (Printer.empty())
-        return TPrinterError(TPrinterCause::NoAnswer, "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "did not answer.");
-    return TPrinterError(TPrinterCause::NoAnswer, "The printer " + Quoted(Printer) + (Server.empty() ? "" : " on " + Quoted(Server)) +
-                         " did not answer.");
+        return TPrinterError(TPrinterCause::NoAnswer,
+                             "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "did not answer.");
+    return TPrinterError(TPrinterCause::NoAnswer, "The printer " + Quoted(Printer) +
+                                                      (Server.empty() ? "" : " on " + Quoted(Server)) +
+                                                      " did not answer.");
 }
 TPrinterError TPrinterError::NoSuchPrinter(const std::string& Printer, const std::string& Server)
 {
     return TPrinterError(TPrinterCause::NoSuchPrinter, "The printer " + Quoted(Printer) + " no longer exists" +
-                         (Server.empty() ? "" : " on " + Quoted(Server)) + ".");
+                                                           (Server.empty() ? "" : " on " + Quoted(Server)) + ".");
 }
 TPrinterError TPrinterError::ServerNotRunning(const std::string& Printer, const std::string& Server)
 {
     if (Printer.empty())
         return Server.empty() ? NoDefaultPrinter()
-                              : TPrinterError(TPrinterCause::ServerNotRunning, "The print server " + Quoted(Server) + " cannot be reached.");
+                              : TPrinterError(TPrinterCause::ServerNotRunning,
+                                              "The print server " + Quoted(Server) + " cannot be reached.");
     if (Server.empty())
-        return TPrinterError(TPrinterCause::ServerNotRunning, "The print server of the printer " + Quoted(Printer) + " is not running.");
-    return TPrinterError(TPrinterCause::ServerNotRunning, "The print server " + Quoted(Server) + " of the printer " + Quoted(Printer) +
-                         " cannot be reached.");
+        return TPrinterError(TPrinterCause::ServerNotRunning,
+                             "The print server of the printer " + Quoted(Printer) + " is not running.");
+    return TPrinterError(TPrinterCause::ServerNotRunning, "The print server " + Quoted(Server) + " of the printer " +
+                                                              Quoted(Printer) + " cannot be reached.");
 }
 TPrinterError TPrinterError::ServerWentAway(const std::string& Printer, const std::string& Server)
 {
-    return TPrinterError(TPrinterCause::ServerWentAway, "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "of the printer " +
-                         Quoted(Printer) + " went away during the job.");
+    return TPrinterError(TPrinterCause::ServerWentAway,
+                         "The print server " + (Server.empty() ? "" : Quoted(Server) + " ") + "of the printer " +
+                             Quoted(Printer) + " went away during the job.");
 }
 TPrinterError TPrinterError::FromSystem(const std::string& Message)
 {
@@ -133,7 +138,8 @@ TPrinterError TPrinterError::FromSystem(const std::string& Message)
 }
 TPrinterError TPrinterError::PageNotFinished(const std::string& Cause)
 {
-    return TPrinterError(TPrinterCause::PageNotFinished, "The page could not be finished" + (Cause.empty() ? "" : ": " + Cause));
+    return TPrinterError(TPrinterCause::PageNotFinished,
+                         "The page could not be finished" + (Cause.empty() ? "" : ": " + Cause));
 }
 TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
 {
@@ -158,5 +164,6 @@ TPrinterError TPrinterError::CalendarDoesNotFit(bool OfferSmallType, bool OfferP
             Advice += Index + 1 == Remedies.size() ? " or " : ", ";
         Advice += Remedies[Index];
     }
-    return TPrinterError(TPrinterCause::CalendarDoesNotFit, "The calendar does not fit on this page: choose " + Advice + ".");
+    return TPrinterError(TPrinterCause::CalendarDoesNotFit,
+                         "The calendar does not fit on this page: choose " + Advice + ".");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the program takes from the world outside it, behind one object: today's date, the working
-// folder, the message boxes, the dialogs, printing, the bitmap reader and the opening of text files. Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt
-// platform for the life of the windows (windows/Startup.h), and each test fixture installs a scripted one
+// folder, the message boxes, the dialogs, printing, the bitmap reader and the opening of text files.
+// Exactly one platform is installed at a time, through TPlatformGuard: start-up installs the Qt platform
+// for the life of the windows (windows/Startup.h), and each test fixture installs a scripted one
 // (tests/support/ScriptedPlatform.h). The calendar itself is no part of it: the main window owns that.
 
 #include <memory>

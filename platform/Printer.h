@@ -4,6 +4,21 @@
 
 #include "platform/Canvas.h"
 
+#include <string>
+
+// A printer's name as the print system gives it: its queue's name, then "/" and the instance's when one
+// was chosen.
+struct TPrinterName
+{
+    std::string Queue;
+    std::string Instance; // empty: none
+};
+inline TPrinterName SplitPrinterName(const std::string& Printer)
+{
+    const std::size_t Slash = Printer.find('/');
+    return {Printer.substr(0, Slash), Slash == std::string::npos ? std::string() : Printer.substr(Slash + 1)};
+}
+
 class TPrinter
 {
 public:
@@ -13,9 +28,8 @@ public:
     virtual int PageHeight() = 0;
     // Starts a document and its first page. Throws TPrinterError::PrintingInProgress when a job is open.
     virtual void BeginDoc() = 0;
-    // Ends the page and the document and hands it to the spooler. Throws when the page cannot be
-    // finished; a printer that hands the page over after returning stays Printing() until the spooler
-    // has it, and shows a failure of the hand-over in the error box.
+    // Ends the page and the document and hands it to the print server before it returns. Throws when the
+    // page cannot be finished or the hand-over fails.
     virtual void EndDoc() = 0;
     // Drops the open job: nothing reaches the queue.
     virtual void Abort() = 0;

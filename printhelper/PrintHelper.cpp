@@ -30,8 +30,8 @@ TPrintHelper::TPrintHelper(int HelperSocket)
 {
     connect(&Notifier, &QSocketNotifier::activated, this, &TPrintHelper::Read);
     connect(&Heartbeat, &QTimer::timeout, this, [this] { Say(TChannelMessage::Alive); });
-    Heartbeat.start(HeartbeatMs);
-    Say(TChannelMessage::Server, Fields(QString::fromStdString(Server.Shown)));
+    Heartbeat.setInterval(HeartbeatMs);
+    Say(TChannelMessage::Server, Fields(QString::fromStdString(Printer.Server().Shown)));
 }
 
 void TPrintHelper::Read()
@@ -47,7 +47,9 @@ void TPrintHelper::Read()
         std::_Exit(0);
     QDataStream In(Bytes);
     // One command at a time: a message that comes while one runs (the dialog's loop takes events) waits.
+    // Only a command's silence means anything to the program, so the heartbeat runs while one does.
     Notifier.setEnabled(false);
+    Heartbeat.start();
     if (Kind == TChannelMessage::Print) {
         TPrintRequest Request;
         In >> Request;
@@ -62,6 +64,7 @@ void TPrintHelper::Read()
             Say(TChannelMessage::Done, Fields(quint8(0), QString()));
         }
     }
+    Heartbeat.stop();
     Notifier.setEnabled(true);
 }
 
@@ -76,7 +79,8 @@ void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
             Printer.Choose(Request.Printer.toStdString());
         // The server is asked first, on a connection of the helper's own: a printer that is gone or a
         // server that does not run is named at once, before the dialog.
-        Say(TChannelMessage::Printer, Fields(QString::fromStdString(AskForPrinter(Server, Printer.Chosen()))));
+        Say(TChannelMessage::Printer,
+            Fields(QString::fromStdString(AskForPrinter(Printer.Server(), Printer.Chosen()))));
         TQtPrinterSetupDialog Dialog(Printer, {Request.Window, Request.Frame}, [this](bool Open) {
             Say(Open ? TChannelMessage::DialogShown : TChannelMessage::DialogClosed);
         });
@@ -105,7 +109,7 @@ void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
 
 void TPrintHelper::Withdraw(const TLostJobFields& Job)
 {
-    if (::Withdraw(Server, {Job.Printer.toStdString(), Job.Name.toStdString(), Job.JobId}))
+    if (::Withdraw(Printer.Server(), {Job.Printer.toStdString(), Job.Name.toStdString(), Job.JobId}))
         Say(TChannelMessage::Withdrawn);
 }
 

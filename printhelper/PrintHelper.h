@@ -3,7 +3,8 @@
 // is the program's side). It takes one command at a time from its descriptor 3 and runs it plainly and
 // synchronously: the set-up dialog over the main window, the page laid out on the printer's metrics
 // (PrintCalendarPage) and handed to the print server, or the withdrawal of a job whose answer was lost.
-// While its event loop runs it says so every HeartbeatMs; each piece of a page handed over says so too.
+// While a command runs and its event loop with it (the dialog's), it says so every HeartbeatMs; each
+// piece of a page handed over says so too.
 // A failure goes back as its cause and its text (TChannelMessage::Done).
 
 #include "platform/Platform.h"
@@ -36,6 +37,5 @@ private:
     // The bitmap reader the page's picture check uses.
     TQtPlatform QtPlatform;
     TPlatformGuard Installed{QtPlatform};
-    TPrintServer Server = CurrentPrintServer();
     TQtPrinter Printer;
 };

@@ -6,13 +6,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
-    // The program ends it whenever it ends, a crash included.
+    // The program ends it whenever it ends, a crash included; a program that ended before this was set
+    // is no longer its parent (the program passes its id).
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc > 1 && std::strtol(argv[1], nullptr, 10) != ::getppid())
+        return 0;
     if (::fcntl(3, F_GETFD) < 0) {
         std::fputs("yearcalendar-print prints for the calendar program, which starts it\n", stderr);
         return 2;

@@ -1,6 +1,8 @@
 // One Print command, from the set-up dialog's confirmation to the job handed to the spooler, beside its
-// floor: a plain Qt program that reads the same bitmap, draws the same page (the stretched picture and
-// the 29 text lines) and hands it to the same queue.
+// floor. The calendar's command is the print helper's, with the crossing from the window counted in: the
+// request and the picture in a memory file made, read and mapped. The floor is a plain Qt program that
+// reads the same bitmap, draws the same page (the stretched picture and the 29 text lines) and hands it
+// to the same queue.
 //
 //   PrintBench calendar|floor BITMAP [RUNS]
 //
@@ -15,6 +17,7 @@
 #include "drawing/PrintPage.h"
 #include "platform/Convert.h"
 #include "platform/Printer.h"
+#include "platform/qt/PrintChannel.h"
 #include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtPlatform.h"
@@ -109,9 +112,27 @@ TQtPrinter* HelperPrinter = nullptr;
 
 void CalendarCommand()
 {
+    // Both sides of the print helper's channel, in this one process: the window's request with the
+    // picture in a memory file, and the helper's reading of both.
+    TPrintRequest Request;
+    Request.Year = Calendar.Year();
+    for (int I = 1; I <= Calendar.Holidays.Count; ++I)
+        Request.Holidays << QString::fromStdString(Calendar.Holidays.Entries[I]);
+    Request.PictureFile = QString::fromStdString(BitmapPath);
+    const QImage& Pixels = Shown->Image();
+    Request.Width = Pixels.width();
+    Request.Height = Pixels.height();
+    Request.BytesPerLine = static_cast<qint32>(Pixels.bytesPerLine());
+    Request.Format = static_cast<qint32>(Pixels.format());
+    const QByteArray Bytes = Fields(Request);
+    const int Fd = PictureMemoryFile(Pixels);
+    TPrintRequest Received;
+    QDataStream In(Bytes);
+    In >> Received;
+    const TQtPicture Picture(PictureFrom(Received, Fd));
     // The command ends, like the floor's, when the server holds the whole page: the helper's printer
     // object hands it over before EndDoc returns.
-    PrintCalendarPage(Calendar, BitmapPath, *HelperPrinter, *Shown);
+    PrintCalendarPage(Calendar, BitmapPath, *HelperPrinter, Picture);
 }
 
 bool Floor = false;

@@ -6,21 +6,20 @@
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
+// The kinds of message, the first two to the helper, the others from it.
 enum class TChannelMessage : std::uint8_t
 {
-    // To the helper.
-    Print,    // TPrintRequest, the picture's memory file beside it
-    Withdraw, // TLostJobFields: withdraw that job, nothing else
-    // From the helper.
-    Alive,        // its event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
+    Print,        // TPrintRequest, the picture's memory file beside it
+    Withdraw,     // TLostJobFields: withdraw that job, nothing else
+    Alive,        // a command's event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
     Server,       // QString: the print server as messages name it (empty: the local one)
     Printer,      // QString: the printer the command is about now
     DialogShown,  // the set-up dialog is on screen
@@ -32,7 +31,7 @@ enum class TChannelMessage : std::uint8_t
     Done,         // quint8 TPrinterCause and QString text, or an empty text: the command is over
 };
 
-// How often the helper says it is alive while its event loop runs.
+// How often the helper says it is alive while a command's event loop runs.
 inline constexpr int HeartbeatMs = 250;
 
 // A job whose answer was lost, as the window keeps it until it is withdrawn.

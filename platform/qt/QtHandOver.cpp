@@ -1,6 +1,8 @@
 #include "platform/qt/QtHandOver.h"
 
 #include "platform/Errors.h"
+#include "platform/Printer.h"
+#include "platform/qt/QtPrintProcess.h"
 
 #include <cups/cups.h>
 
@@ -30,12 +32,6 @@ std::string ShownServer(const std::string& Host, int Port)
     return Host + ":" + std::to_string(Port);
 }
 
-std::pair<std::string, std::string> QueueAndInstance(const std::string& Printer)
-{
-    const std::size_t Slash = Printer.find('/');
-    return {Printer.substr(0, Slash), Slash == std::string::npos ? std::string() : Printer.substr(Slash + 1)};
-}
-
 struct TCloseHttp
 {
     void operator()(http_t* Http) const { httpClose(Http); }
@@ -53,11 +49,13 @@ using TDest = std::unique_ptr<cups_dest_t, TFreeDest>;
 using TIpp = std::unique_ptr<ipp_t, TDeleteIpp>;
 
 // A connection of its own to Server; throws the failure naming Printer (empty: the server alone) when
-// none can be made.
+// none can be made. The connection is given as long as the program gives the helper's silence: past
+// that the program ends the helper anyway.
 THttp Connect(const TPrintServer& Server, const std::string& Printer)
 {
     http_t* Http = httpConnect2(Server.Host.c_str(), Server.Port, nullptr, AF_UNSPEC,
-                                static_cast<http_encryption_t>(Server.Encryption), 1, 30000, nullptr);
+                                static_cast<http_encryption_t>(Server.Encryption), 1,
+                                static_cast<int>(PrintSilenceBound().count()), nullptr);
     if (!Http) {
         if (errno == ETIMEDOUT)
             throw TPrinterError::NoAnswer(Printer, Server.Shown);
@@ -75,24 +73,40 @@ TPrinterError Failed(const TPrintServer& Server, const std::string& Printer, htt
     const ipp_status_t Status = cupsLastError();
     if (Status == IPP_STATUS_ERROR_NOT_FOUND)
         return TPrinterError::NoSuchPrinter(Printer, Server.Shown);
-    const bool Transport = Error != 0 || Status == IPP_STATUS_ERROR_INTERNAL ||
-                           Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || Status == IPP_STATUS_OK;
-    if (Transport) {
-        // A server that is gone cannot be reached anew; one that is still there said something.
+    // A request that failed on its connection, or ended with no answer at all (libcups then still says
+    // "successful-ok"), lost its server: the server's own words are only those of an answer.
+    if (Error != 0 || Status == IPP_STATUS_OK)
+        return TPrinterError::ServerWentAway(Printer, Server.Shown);
+    if (Status == IPP_STATUS_ERROR_INTERNAL || Status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        // libcups says these for a server it lost as well: a server that is gone cannot be reached anew,
+        // one that is still there said them itself.
         http_t* Again = httpConnect2(Server.Host.c_str(), Server.Port, nullptr, AF_UNSPEC,
                                      static_cast<http_encryption_t>(Server.Encryption), 1, 1000, nullptr);
-        if (Again)
-            httpClose(Again);
-        if (!Again || Error != 0)
+        if (!Again)
             return TPrinterError::ServerWentAway(Printer, Server.Shown);
+        httpClose(Again);
     }
     return TPrinterError::FromSystem(cupsLastErrorString());
+}
+
+// The failure of the page's request on Http, which failed or ended: the server's words when it answered
+// (a refusal may come before the whole page), else the server did not answer or went away.
+TPrinterError PageFailed(const TPrintServer& Server, const std::string& Printer, http_t* Http, ipp_t* Answer)
+{
+    if (Answer && ippGetStatusCode(Answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ippGetStatusCode(Answer) == IPP_STATUS_ERROR_NOT_FOUND)
+            return TPrinterError::NoSuchPrinter(Printer, Server.Shown);
+        return TPrinterError::FromSystem(cupsLastErrorString());
+    }
+    if (httpError(Http) == ETIMEDOUT)
+        return TPrinterError::NoAnswer(Printer, Server.Shown);
+    return TPrinterError::ServerWentAway(Printer, Server.Shown);
 }
 
 // The named destination; throws NoSuchPrinter when the server answers without one.
 TDest NamedDest(const TPrintServer& Server, const std::string& Printer, http_t* Http)
 {
-    const auto [Queue, Instance] = QueueAndInstance(Printer);
+    const auto [Queue, Instance] = SplitPrinterName(Printer);
     TDest Dest(cupsGetNamedDest(Http, Queue.c_str(), Instance.empty() ? nullptr : Instance.c_str()));
     if (Dest)
         return Dest;
@@ -189,8 +203,13 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
     const std::string Uri = PrinterUri(*Dest);
     const std::string Resource = ResourceOf(Uri, *Dest);
     const TIpp Print = HeldPrintJob(Uri, Job);
+    // A request that stops on the way is answered by now if the server refused it, else never.
+    const auto Stopped = [&] {
+        const TIpp Early(cupsGetResponse(Http, Resource.c_str()));
+        return PageFailed(Server, Job.Printer, Http, Early.get());
+    };
     if (cupsSendRequest(Http, Print.get(), Resource.c_str(), CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE)
-        throw Failed(Server, Job.Printer, Http);
+        throw Stopped();
     std::vector<char> Piece(PieceSize);
     for (;;) {
         const ssize_t Got = ::read(Job.Page, Piece.data(), Piece.size());
@@ -201,7 +220,7 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
         if (Got == 0)
             break;
         if (cupsWriteRequestData(Http, Piece.data(), static_cast<std::size_t>(Got)) != HTTP_STATUS_CONTINUE)
-            throw Failed(Server, Job.Printer, Http);
+            throw Stopped();
         Report(THandOverStep::Piece, Job.Name, 0);
     }
     // Until here a failure leaves the server a request cut short, which it drops: from here it may hold
@@ -212,8 +231,8 @@ void HandOver(const TPrintServer& Server, const TPageJob& Job, const THandOverRe
     const int JobId = Id ? ippGetInteger(Id, 0) : 0;
     if (JobId > 0)
         Report(THandOverStep::Held, Job.Name, JobId);
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE || JobId <= 0)
-        throw Failed(Server, Job.Printer, Http);
+    if (!Response || ippGetStatusCode(Response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE || JobId <= 0)
+        throw PageFailed(Server, Job.Printer, Http, Response.get());
     if (!JobRequest(Http, IPP_OP_RELEASE_JOB, Uri, JobId))
         throw Failed(Server, Job.Printer, Http);
     Report(THandOverStep::Released, Job.Name, JobId);
@@ -226,15 +245,15 @@ bool Withdraw(const TPrintServer& Server, const TLostJob& Job)
     if (!Made)
         return false;
     const THttp Http(Made);
-    const std::string Queue = QueueAndInstance(Job.Printer).first;
+    const std::string Queue = SplitPrinterName(Job.Printer).Queue;
     char Uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, Uri, sizeof Uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                      Queue.c_str());
     if (Job.JobId > 0) {
         JobRequest(Http.get(), IPP_OP_CANCEL_JOB, Uri, Job.JobId);
-        return httpError(Http.get()) == 0 && (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ||
-                                              cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
-                                              cupsLastError() == IPP_STATUS_ERROR_NOT_POSSIBLE);
+        return httpError(Http.get()) == 0 &&
+               (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
+                cupsLastError() == IPP_STATUS_ERROR_NOT_POSSIBLE);
     }
     cups_job_t* Jobs = nullptr;
     const int Count = cupsGetJobs2(Http.get(), &Jobs, Queue.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);

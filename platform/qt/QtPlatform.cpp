@@ -5,8 +5,8 @@
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "platform/qt/QtBitmapReader.h"
-#include "platform/qt/QtOpenDialog.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtOpenDialog.h"
 #include "platform/qt/QtPrintProcess.h"
 
 #include <QApplication>

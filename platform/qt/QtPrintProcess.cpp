@@ -3,6 +3,7 @@
 #include "calendar/Calendar.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/Printer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ std::string NotWithdrawnNotice(const TLostJobFields& Job, const QString& Server)
 {
     const std::string Printer = Job.Printer.toStdString();
     const std::string Where = Server.isEmpty() ? std::string() : " on \"" + Server.toStdString() + "\"";
-    const std::string Queue = Printer.substr(0, Printer.find('/'));
+    const std::string Queue = SplitPrinterName(Printer).Queue;
     const std::string Caption = std::string(ApplicationTitle) + ": ";
     if (Job.JobId > 0) {
         const std::string Id = Queue + "-" + std::to_string(Job.JobId);
@@ -235,7 +236,9 @@ void TQtPrintProcess::Start()
     for (std::string& Variable : Variables)
         Environment.push_back(Variable.data());
     Environment.push_back(nullptr);
-    char* Arguments[] = {Path.data(), nullptr};
+    // Its one argument is this program's id, by which it knows whether its parent is still this one.
+    std::string Parent = std::to_string(::getpid());
+    char* Arguments[] = {Path.data(), Parent.data(), nullptr};
 
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);

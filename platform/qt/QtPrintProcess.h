@@ -80,8 +80,8 @@ private:
     QSocketNotifier* Notifier = nullptr;
     std::string Folder; // the helper's temporary folder, removed with it
     TState State = TState::Idle;
-    QTimer Bound;          // runs while the helper has a command: its silence
-    QTimer WithdrawAgain;  // asks again for a withdrawal the server did not answer
+    QTimer Bound;         // runs while the helper has a command: its silence
+    QTimer WithdrawAgain; // asks again for a withdrawal the server did not answer
     QPointer<QWidget> Window;
     bool InputBlocked = false;
     bool Ending = false; // in the destructor: no boxes are shown

@@ -172,7 +172,7 @@ void TQtPrinter::EndDoc()
     Job.Name = File->Name();
     const TUniqueFd Pdf = File->Release();
     Job.Page = Pdf.Get();
-    HandOver(CurrentPrintServer(), Job, Report ? Report : THandOverReport([](THandOverStep, const std::string&, int) {}));
+    HandOver(PrintServer, Job, Report ? Report : THandOverReport([](THandOverStep, const std::string&, int) {}));
 }
 
 void TQtPrinter::Abort()

@@ -23,6 +23,9 @@ public:
     // Asks the print server nothing: Qt's printer is made when it is first needed (Qt()). Each step of a
     // hand-over goes to Report (empty: none).
     explicit TQtPrinter(THandOverReport Report = {});
+    // The print server libcups is set to when the object is made: every page and every question goes
+    // there.
+    const TPrintServer& Server() const { return PrintServer; }
     ~TQtPrinter() override;
     TQtPrinter(const TQtPrinter&) = delete;
     TQtPrinter& operator=(const TQtPrinter&) = delete;
@@ -64,6 +67,7 @@ private:
     void SetPrintableArea();
 
     THandOverReport Report;
+    TPrintServer PrintServer = CurrentPrintServer();
     std::unique_ptr<QPrinter> Device;
     TQtPrinterCanvas Page;
     std::unique_ptr<TQtPageFile> PageFile; // while a page is open

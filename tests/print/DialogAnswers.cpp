@@ -1,8 +1,9 @@
 // What the tests' print helper adds to the program's: it answers its own set-up dialog, as a user would,
 // from the file CALENDAR_TEST_DIALOG_ANSWERS names: its first line, "ok" or "cancel", optionally followed
 // by the name of a printer to pick first, answers every showing; with no such file the dialog is
-// confirmed. The file is read anew at each showing, so a test may change the answer between its Prints,
-// whichever helper shows the dialog.
+// confirmed. "wait" leaves the dialog open until the line says otherwise; while it is open a file of the
+// same name with ".shown" added exists. The file is read anew while a dialog waits for its answer, so a
+// test may change the answer between its Prints, whichever helper shows the dialog.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,9 +27,17 @@ QString TheAnswer()
     return QString::fromUtf8(File.readLine()).trimmed();
 }
 
-void Answer(QPrintDialog& Dialog)
+// Answers Dialog; false when the answer is to wait.
+bool Answer(QPrintDialog& Dialog)
 {
     const QStringList Words = TheAnswer().split(' ', Qt::SkipEmptyParts);
+    QFile Shown(qEnvironmentVariable("CALENDAR_TEST_DIALOG_ANSWERS") + ".shown");
+    if (!Words.isEmpty() && Words[0] == "wait") {
+        if (!Shown.exists() && Shown.open(QIODevice::WriteOnly))
+            Shown.close();
+        return false;
+    }
+    Shown.remove();
     if (Words.size() > 1)
         if (auto* Printers = Dialog.findChild<QComboBox*>("printers"))
             Printers->setCurrentIndex(Printers->findText(Words[1]));
@@ -36,8 +45,9 @@ void Answer(QPrintDialog& Dialog)
     for (auto* Buttons : Dialog.findChildren<QDialogButtonBox*>())
         if (QPushButton* Button = Buttons->button(Confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)) {
             Button->click();
-            return;
+            break;
         }
+    return true;
 }
 
 void WatchForTheDialog()
@@ -48,8 +58,8 @@ void WatchForTheDialog()
         auto* Dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!Dialog || !Dialog->isVisible() || Dialog == Last)
             return;
-        Last = Dialog;
-        Answer(*Dialog);
+        if (Answer(*Dialog))
+            Last = Dialog;
     });
     Look->start(20);
 }

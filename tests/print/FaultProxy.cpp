@@ -194,9 +194,10 @@ int main(int argc, char* argv[])
                 continue;
             long long Passing = Got;
             if (Mode == TMode::CloseAt && Threshold > 0 && Pair.FromClient + Got >= Threshold) {
+                const long long Cut = Threshold - Pair.FromClient;
                 Threshold = 0; // once
-                if (Threshold - Pair.FromClient > 0)
-                    WriteAll(Pair.Server, Bytes, static_cast<std::size_t>(Threshold - Pair.FromClient));
+                if (Cut > 0)
+                    WriteAll(Pair.Server, Bytes, static_cast<std::size_t>(Cut));
                 Close(Pair);
                 continue;
             }

@@ -9,7 +9,7 @@ set -euo pipefail
 Program=$(realpath "$1")
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$Here/e2e-support.sh"
-NeedDisplayQueueAndTools xdotool convert pdfinfo pdftotext pdfimages pdftoppm lpstat
+NeedDisplayQueueAndTools xdotool xprop convert pdfinfo pdftotext pdfimages pdftoppm lpstat
 
 # The Print button, in the main window's client pixels.
 PrintX=$((516 + (573 - 516) / 2))
@@ -35,6 +35,20 @@ xdotool mousemove --window "$Main" "$PrintX" "$PrintY" click 1
 SetupDialog() { Dialog=$(xdotool search --onlyvisible --name '^Print Setup$' 2>/dev/null | head -n1) && [[ -n "$Dialog" ]]; }
 WaitFor "the printer set-up dialog" 20 SetupDialog
 sleep 0.3
+# The dialog is the print helper's, a process of its own: it names the main window as the window it
+# belongs to, and stands centred on it.
+Transient=$(xprop -id "$Dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+[[ -n "$Transient" ]] && (( Transient == Main )) ||
+    Fail "the set-up dialog is transient for '${Transient:-nothing}', not for the main window $(printf 0x%x "$Main")"
+Centre()
+{
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+read -r MainX MainY < <(Centre "$Main")
+read -r DialogX DialogY < <(Centre "$Dialog")
+(( MainX - DialogX <= 2 && DialogX - MainX <= 2 && MainY - DialogY <= 2 && DialogY - MainY <= 2 )) ||
+    Fail "the set-up dialog's middle is at $DialogX,$DialogY, the main window's at $MainX,$MainY"
 xdotool windowfocus --sync "$Dialog" key Return
 
 WaitForCapturedPage "$JobsBefore"

@@ -672,8 +672,7 @@ private slots:
         Calendar = MakeCalendar(2027, Calendar.Holidays, Calendar.PaperSize);
 
         // The printer object lays the page out on the queue's own paper, as the spooler prints it.
-        QVERIFY2(IsA5(Target->Qt()),
-                 "the printer object did not take up the queue's default paper");
+        QVERIFY2(IsA5(Target->Qt()), "the printer object did not take up the queue's default paper");
 
         Calendar.PaperSize = TPaperSize::A4;
         QCOMPARE(PrintMessage(Shown), QString("The calendar does not fit on this page: choose A6 or larger paper."));

@@ -11,27 +11,35 @@
 #include "platform/qt/QtCanvas.h"
 #include "tests/print/SpoolerSupport.h"
 #include "tests/support/QtCalendarTest.h"
+#include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -70,22 +78,52 @@ QList<int> ChildrenNamed(const QString& Name)
     return Found;
 }
 
-// The proxy, started on Socket; Port is 0 when it did not start.
+// The proxy, started on Socket; Port is 0 when it did not start. Started with posix_spawn, not QProcess,
+// whose clone() the thread sanitizer's runtime does not follow.
 class TFaultProxy
 {
 public:
     explicit TFaultProxy(const QString& Socket)
     {
-        Process.start(FAULT_PROXY, {Socket});
-        if (Process.waitForStarted(5000) && Process.waitForReadyRead(5000))
-            Port = Process.readLine().trimmed().toInt();
+        int In[2] = {-1, -1};
+        int Out[2] = {-1, -1};
+        if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, In[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
+        QByteArray Program = FAULT_PROXY;
+        QByteArray Path = Socket.toLocal8Bit();
+        char* Arguments[] = {Program.data(), Path.data(), nullptr};
+        const int Error = posix_spawn(&Pid, Program.constData(), &Actions, nullptr, Arguments, environ);
+        posix_spawn_file_actions_destroy(&Actions);
+        ::close(In[0]);
+        ::close(Out[1]);
+        ToProxy = In[1];
+        FromProxy = Out[0];
+        if (Error != 0) {
+            Pid = 0;
+            return;
+        }
+        Port = ReadLine().toInt();
     }
     ~TFaultProxy()
     {
-        Process.closeWriteChannel();
-        if (!Process.waitForFinished(2000))
-            Process.kill();
-        Process.waitForFinished(2000);
+        // The proxy ends when its input does.
+        if (ToProxy >= 0)
+            ::close(ToProxy);
+        if (FromProxy >= 0)
+            ::close(FromProxy);
+        if (Pid > 0) {
+            int Status = 0;
+            for (int Waited = 0; Waited < 200 && ::waitpid(Pid, &Status, WNOHANG) == 0; ++Waited)
+                ::usleep(10000);
+            if (::waitpid(Pid, &Status, WNOHANG) == 0) {
+                ::kill(Pid, SIGKILL);
+                ::waitpid(Pid, &Status, 0);
+            }
+        }
     }
     TFaultProxy(const TFaultProxy&) = delete;
     TFaultProxy& operator=(const TFaultProxy&) = delete;
@@ -93,17 +131,51 @@ public:
     // Sends one command and returns its answer.
     QString Say(const QString& Command)
     {
-        Process.write((Command + "\n").toUtf8());
-        Process.waitForBytesWritten(2000);
-        if (!Process.canReadLine())
-            Process.waitForReadyRead(5000);
-        return QString::fromUtf8(Process.readLine()).trimmed();
+        const QByteArray Line = (Command + "\n").toUtf8();
+        if (::write(ToProxy, Line.constData(), static_cast<std::size_t>(Line.size())) != Line.size())
+            return {};
+        return ReadLine();
     }
 
     int Port = 0;
 
 private:
-    QProcess Process;
+    // One line of the proxy's output, waited for five seconds at most.
+    QString ReadLine()
+    {
+        QByteArray Line;
+        char Byte = 0;
+        pollfd Ready{FromProxy, POLLIN, 0};
+        while (::poll(&Ready, 1, 5000) > 0 && ::read(FromProxy, &Byte, 1) == 1 && Byte != '\n')
+            Line.append(Byte);
+        return QString::fromUtf8(Line).trimmed();
+    }
+
+    pid_t Pid = 0;
+    int ToProxy = -1;
+    int FromProxy = -1;
+};
+
+// Counts the events of Type that Watched receives, for the counter's lifetime.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QObject& Watched, QEvent::Type Counted, int& Count) : Type(Counted), Seen(Count)
+    {
+        Watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == Type)
+            ++Seen;
+        return false;
+    }
+
+private:
+    QEvent::Type Type;
+    int& Seen;
 };
 
 // What this process writes to standard error while the capture lasts.
@@ -144,9 +216,7 @@ class TPauseMeter : public QObject
 public:
     TPauseMeter()
     {
-        connect(&Tick, &QTimer::timeout, this, [this] {
-            Longest = std::max(Longest, Clock.restart());
-        });
+        connect(&Tick, &QTimer::timeout, this, [this] { Longest = std::max(Longest, Clock.restart()); });
         Tick.setTimerType(Qt::PreciseTimer);
     }
     void Start()
@@ -171,6 +241,16 @@ class TestPrintThroughHelper : public TQtCalendarTest
 private:
     QString Skip;
     std::unique_ptr<TEnvironmentGuard> Bound;
+    // The answer the helper gives its set-up dialog (DialogAnswers.cpp).
+    std::unique_ptr<QTemporaryDir> AnswerFolder;
+    std::unique_ptr<TEnvironmentGuard> AnswersFile;
+
+    void WriteAnswer(const QByteArray& Line)
+    {
+        QFile File(AnswerFolder->filePath("answers"));
+        QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        File.write(Line + "\n");
+    }
     // For each test: a server, the proxy in front of it, the folder the helper's temporary files go to,
     // the platform with the three windows over it.
     std::unique_ptr<TPrivateCupsd> Server;
@@ -211,6 +291,7 @@ private:
         Year = std::make_unique<TForm2>();
         Notice = std::make_unique<TForm3>();
         Main->show();
+        WriteAnswer("ok");
     }
 
     void TearDown() override
@@ -244,7 +325,9 @@ private:
         Proxy->Say("pass");
         Print();
         int Job = 0;
-        const bool Ended = QTest::qWaitFor([&] { return !Errors().isEmpty() || (JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0); }, 20000);
+        const bool Ended = QTest::qWaitFor(
+            [&] { return !Errors().isEmpty() || (JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0); },
+            20000);
         [&] {
             QVERIFY2(Ended, "the Print neither printed nor failed");
             QCOMPARE(Errors(), QStringList());
@@ -286,9 +369,17 @@ private slots:
     {
         Skip = RealQueueUnavailable();
         Bound = std::make_unique<TEnvironmentGuard>("CALENDAR_PRINT_SILENCE_MS", QByteArray::number(BoundMs));
+        AnswerFolder = std::make_unique<QTemporaryDir>();
+        AnswersFile = std::make_unique<TEnvironmentGuard>("CALENDAR_TEST_DIALOG_ANSWERS",
+                                                          AnswerFolder->filePath("answers").toLocal8Bit());
     }
 
-    void cleanupTestCase() { Bound.reset(); }
+    void cleanupTestCase()
+    {
+        AnswersFile.reset();
+        AnswerFolder.reset();
+        Bound.reset();
+    }
 
     // A first Print makes no more connections than silentFromConnection has rows.
     void connectionsOfAPrint()
@@ -297,7 +388,8 @@ private slots:
         qInfo("a first Print made %d connections", Made);
         QVERIFY(Made >= 2);
         QVERIFY2(Made <= SILENT_ROWS, qPrintable(QString("a first Print made %1 connections; register as many rows "
-                                                        "of silentFromConnection").arg(Made)));
+                                                         "of silentFromConnection")
+                                                     .arg(Made)));
     }
 
     void silentFromConnection_data()
@@ -343,12 +435,85 @@ private slots:
         SilentPrint("silent-at 400000", {"The printer \"CalendarPDF\" did not answer."});
     }
 
+    // The server's connection closes inside the page, as a server that ends closes it: named at once as
+    // gone, not as the system's words for a closed connection; nothing becomes a job.
+    void serverGoneInsideThePageIsNamed()
+    {
+        Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
+        QCOMPARE(Proxy->Say("close-at 400000"), QString("ok"));
+        Pauses.Start();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 10000));
+        QCOMPARE(Errors(), QStringList{"The print server of the printer \"CalendarPDF\" went away during the job."});
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
     // The whole page reaches the server, which makes the job, but its answer is lost: the job is held
     // until it is withdrawn, which the next Print does before its own page.
     void answerLostAfterTheWholePage()
     {
         Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
         SilentPrint("drop-answer-at 400000", {"The printer \"CalendarPDF\" did not answer."});
+    }
+
+    // While the helper's dialog is open over it, the window takes no input but goes on painting; once
+    // the dialog is confirmed the page prints and the window takes input again.
+    void windowWaitsOnTheDialogButPaints()
+    {
+        WriteAnswer("wait");
+        int Paints = 0;
+        TEventCounter Counter(*Form1, QEvent::Paint, Paints);
+        Pauses.Start();
+        const QList<int> Before = JobIds();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        // The helper says the dialog is shown once its loop runs; the window hears it a moment later.
+        QTest::qWait(300);
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A4);
+        Paints = 0;
+        Form1->update();
+        QVERIFY(QTest::qWaitFor([&] { return Paints > 0; }, 2000));
+        QCOMPARE(Errors(), QStringList());
+
+        WriteAnswer("ok");
+        int Job = 0;
+        QVERIFY(QTest::qWaitFor([&] { return JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0; }, 20000));
+        QVERIFY(!WaitForCapturedJob(Job).isEmpty());
+        QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        int Showings = 0;
+        WhenModalShown([&](QWidget* Shown) {
+            ++Showings;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Shown, Qt::Key_Return);
+        });
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QCOMPARE(Showings, 1);
+        QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A6);
+    }
+
+    // The server itself stopped while the dialog is open: what the dialog's confirmation and the page ask
+    // waits, and the helper is ended after the bound; once the server goes on, the next Print prints.
+    void serverStoppedWhileTheDialogIsOpen()
+    {
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        {
+            const TStoppedProcess Stopped(Server->Pid());
+            QVERIFY(Stopped.Stopped());
+            Pauses.Start();
+            WriteAnswer("ok");
+            QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+            QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
+            QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty(), 2000);
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
     }
 
     // A second Print while the first is under way is refused at once; the first ends as it would have.

@@ -30,8 +30,8 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
-#include <optional>
 #include <netinet/in.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
