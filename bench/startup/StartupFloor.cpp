@@ -1,6 +1,7 @@
 // The least a Qt program does to show the calendar's first screen: a borderless 648 x 770 window with
 // six buttons, the 800 x 600 default picture scaled into 620 x 381, and 29 lines of calendar text
-// painted on a 640 x 385 image.
+// painted on a 640 x 385 image. The picture is shown as the program shows it: its resource holds the
+// pixels as a QImage holds them, 64 bytes into the bitmap file, and they are read where they lie.
 
 #include "bench/startup/FirstPaint.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QWidget>
 
 namespace {
@@ -70,7 +72,8 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     QWidget Window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     Window.setFixedSize(648, 770);
-    new TPictureWidget(&Window, QImage(QStringLiteral(":/art/default.bmp")));
+    const QResource Picture(QStringLiteral(":/art/default.bmp"));
+    new TPictureWidget(&Window, QImage(Picture.data() + 64, 800, 600, 800 * 4, QImage::Format_RGB32));
     Window.findChild<TPictureWidget*>()->setGeometry(15, 4, 620, 381);
     auto* Surface = new TPictureWidget(&Window, CalendarText());
     Surface->setGeometry(4, 381, 640, 385);
