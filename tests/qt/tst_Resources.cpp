@@ -81,16 +81,21 @@ void TestResources::EachPictureHasItsSizeAndDepth()
         QCOMPARE(Bytes.size(), 64 + 800 * 600 * 4);
 }
 
-// The default picture is shown from the resource's own bytes, which are stored uncompressed; a bitmap in
-// any other form is decoded. Either way the image is the one Qt's own reader makes of the same file,
-// byte for byte, and the one the program's reader makes.
+// The default picture is shown from the resource's own bytes, which are stored uncompressed; the glyphs
+// and the 16-colour icon, of 16 colours or 24 bits a pixel, are copied out of theirs, unpacked first
+// where the resource compiler stored them compressed. Either way the image is the one Qt's own reader
+// makes of the same file, byte for byte, and the one the program's reader makes.
 void TestResources::AReadyBitmapIsWhatQtReads_data()
 {
     QTest::addColumn<QString>("Path");
     QTest::addColumn<bool>("InPlace");
 
     QTest::newRow("default") << ":/art/default.bmp" << true;
-    QTest::newRow("24 bits, bottom-up") << ":/art/glyph-a4.bmp" << false;
+    for (const char* Name : {"year", "picture", "print", "a4", "a6", "exit", "ok", "cancel"}) {
+        QTest::addRow("%s", Name) << QString(":/art/glyph-%1.bmp").arg(Name) << false;
+        QTest::addRow("%s@2x", Name) << QString(":/art/glyph-%1@2x.bmp").arg(Name) << false;
+    }
+    QTest::newRow("icon") << ":/art/icon-32.bmp" << false;
 }
 
 void TestResources::AReadyBitmapIsWhatQtReads()
@@ -106,7 +111,8 @@ void TestResources::AReadyBitmapIsWhatQtReads()
     QCOMPARE(Ready.dotsPerMeterX(), Decoded.dotsPerMeterX());
     QCOMPARE(Ready.dotsPerMeterY(), Decoded.dotsPerMeterY());
     QCOMPARE(Ready.colorTable(), Decoded.colorTable());
-    const auto RowBytes = static_cast<std::size_t>(Decoded.bytesPerLine());
+    // The pixels of a row; what pads it to 4 bytes is left as it was allocated.
+    const auto RowBytes = static_cast<std::size_t>(Decoded.width() * Decoded.depth() / 8);
     for (int Y = 0; Y < Decoded.height(); ++Y)
         QVERIFY2(std::memcmp(Ready.constScanLine(Y), Decoded.constScanLine(Y), RowBytes) == 0,
                  qPrintable(QString("row %1").arg(Y)));
