@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/System.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtReadyBitmap.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
 #include "windows/Fonts.h"
@@ -33,7 +34,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWind
     UseFallbackFace(this);
     Panel1->SetColor(Qt::white);
     Panel1->SetBevelWidth(2);
-    Image1->SetPicture(std::make_unique<TQtPicture>(QImage(QStringLiteral(":/art/default.bmp"))));
+    Image1->SetPicture(std::make_unique<TQtPicture>(ReadyBitmap(QStringLiteral(":/art/default.bmp"))));
 
     SetGlyph(StartButton, QStringLiteral(":/art/glyph-year.bmp"));
     SetGlyph(GetPictureButton, QStringLiteral(":/art/glyph-picture.bmp"));

@@ -6,5 +6,6 @@
 
 class QWidget;
 
-// Control's own font, with Fallback behind its family.
+// Control's own font in its designed family where that is installed, else in Fallback where that is;
+// else the designed family with Fallback behind it, for the font configuration to choose.
 void UseFallbackFace(QWidget* Control, const QString& Fallback = QStringLiteral("Liberation Sans"));

@@ -1,5 +1,7 @@
 #include "windows/Glyphs.h"
 
+#include "platform/qt/QtReadyBitmap.h"
+
 #include <QBitmap>
 #include <QImage>
 #include <QPixmap>
@@ -11,7 +13,7 @@ namespace {
 // pixmap when Path cannot be read.
 QPixmap FirstImage(const QString& Path, int Count)
 {
-    const QImage Strip(Path);
+    const QImage Strip = ReadyBitmap(Path);
     if (Strip.isNull() || Count < 1)
         return {};
     const int Width = Strip.width() / Count;

@@ -6,7 +6,7 @@
 
 class QPushButton;
 
-// The first of Count images standing side by side in the bitmap at Path (normal, then disabled), with
+// The first of Count images standing side by side in the bitmap resource at Path (normal, then disabled), with
 // the colour of its bottom-left pixel made transparent. An empty icon when Path cannot be read. Where a
 // strip of twice the size stands beside it ("glyph-year@2x.bmp" for "glyph-year.bmp"), its first image is
 // added as the rendering for a device pixel ratio of 2.

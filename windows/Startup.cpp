@@ -5,6 +5,7 @@
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
+#include "windows/Glyphs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -94,7 +95,9 @@ TSessionSurroundings::~TSessionSurroundings()
 void SetUpApplication()
 {
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon-32.png")));
+    // The 16-colour icon with its key colour transparent: the pixels of icon-32.png, read without Qt's
+    // image reader.
+    QApplication::setWindowIcon(GlyphIcon(QStringLiteral(":/art/icon-32.bmp")));
     KeepNoQtSettings();
 }
 

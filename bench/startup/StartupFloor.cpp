@@ -1,6 +1,9 @@
 // The least a Qt program does to show the calendar's first screen: a borderless 648 x 770 window with
 // six buttons, the 800 x 600 default picture scaled into 620 x 381, and 29 lines of calendar text
-// painted on a 640 x 385 image.
+// painted on a 640 x 385 image. The picture is shown as the program shows it: its resource holds the
+// pixels as a QImage holds them, 64 bytes into the bitmap file, and they are read where they lie. The
+// fonts are asked for by the faces the program's window shows, Liberation Mono for the calendar's
+// "Courier New" and Liberation Sans for the buttons, which the font database then has directly.
 
 #include "bench/startup/FirstPaint.h"
 
@@ -8,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QWidget>
 
 namespace {
@@ -35,7 +39,7 @@ QImage CalendarText()
     QImage Surface(640, 385, QImage::Format_RGB32);
     Surface.fill(Qt::white);
     QPainter Painter(&Surface);
-    QFont Font(QStringLiteral("Courier New"));
+    QFont Font(QStringLiteral("Liberation Mono"));
     Font.setPointSize(11);
     Font.setBold(true);
     Painter.setFont(Font);
@@ -70,7 +74,9 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     QWidget Window(nullptr, Qt::Window | Qt::FramelessWindowHint);
     Window.setFixedSize(648, 770);
-    new TPictureWidget(&Window, QImage(QStringLiteral(":/art/default.bmp")));
+    Window.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    const QResource Picture(QStringLiteral(":/art/default.bmp"));
+    new TPictureWidget(&Window, QImage(Picture.data() + 64, 800, 600, 800 * 4, QImage::Format_RGB32));
     Window.findChild<TPictureWidget*>()->setGeometry(15, 4, 620, 381);
     auto* Surface = new TPictureWidget(&Window, CalendarText());
     Surface->setGeometry(4, 381, 640, 385);

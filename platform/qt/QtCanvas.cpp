@@ -1,6 +1,7 @@
 #include "platform/qt/QtCanvas.h"
 
 #include "platform/Errors.h"
+#include "platform/qt/QtFaces.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -30,6 +31,17 @@ QColor ToQColor(TColor Color)
 QString ToQString(const std::string& Text)
 {
     return QString::fromStdString(Text);
+}
+
+// The family to ask for a font named Name: where "Courier New" is missing, the face of the same widths
+// that the font configuration would stand in for it, asked for by its own name.
+QString FamilyFor(const std::string& Name)
+{
+    const QString Designed = ToQString(Name);
+    if (Name != "Courier New")
+        return Designed;
+    const QString Face = InstalledFace(Designed, QStringLiteral("Liberation Mono"));
+    return Face.isEmpty() ? Designed : Face;
 }
 
 } // namespace
@@ -142,7 +154,7 @@ void TQtCanvas::SetFontFixedPitch(bool Fixed)
 
 QFont TQtCanvas::CurrentFont() const
 {
-    QFont Result(ToQString(Font->Name));
+    QFont Result(FamilyFor(Font->Name));
     // Pixels, not points: the height is rounded once here, from the device's resolution, and Qt is
     // given exactly that, so the cell height and the font height read back agree.
     Result.setPixelSize(std::max(1, -FontHeight()));

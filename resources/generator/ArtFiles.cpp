@@ -87,6 +87,22 @@ QByteArray Pixels24(const QImage& Image)
     return Out;
 }
 
+QByteArray ReadyPixels32(const QImage& Image)
+{
+    QByteArray Out;
+    Out.reserve(Image.width() * Image.height() * 4);
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        for (int X = 0; X < Image.width(); ++X) {
+            const QRgb P = Image.pixel(X, Y);
+            Out.append(static_cast<char>(qBlue(P)));
+            Out.append(static_cast<char>(qGreen(P)));
+            Out.append(static_cast<char>(qRed(P)));
+            Out.append('\xFF');
+        }
+    }
+    return Out;
+}
+
 QByteArray Pixels4(const QImage& Image)
 {
     const int RowBytes = (Image.width() * 4 + 31) / 32 * 4;
@@ -132,6 +148,20 @@ QByteArray BitmapFile(int Width, int Height, int BitCount, const QByteArray& Pal
 void WriteBmp24(const QString& Path, const QImage& Image)
 {
     WriteFile(Path, BitmapFile(Image.width(), Image.height(), 24, {}, Pixels24(Image)));
+}
+
+void WriteReadyBmp32(const QString& Path, const QImage& Image)
+{
+    const QByteArray Pixels = ReadyPixels32(Image);
+    QByteArray Out("BM");
+    PutU32(Out, static_cast<std::uint32_t>(ReadyPixelsOffset + Pixels.size()));
+    PutU32(Out, 0);
+    PutU32(Out, ReadyPixelsOffset);
+    // A negative height stores the rows top-down, the order of a QImage's.
+    PutInfoHeader(Out, Image.width(), -Image.height(), 32, static_cast<std::uint32_t>(Pixels.size()), 0);
+    // Zeros up to the pixels, which start on a 16-byte boundary of the file.
+    Out.append(ReadyPixelsOffset - Out.size(), '\0');
+    WriteFile(Path, Out + Pixels);
 }
 
 void WriteBmp4(const QString& Path, const QImage& Image)

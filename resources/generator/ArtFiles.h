@@ -21,6 +21,12 @@ void Fail(const QString& Why);
 
 // A bottom-up bitmap of Image in 24 bits a pixel.
 void WriteBmp24(const QString& Path, const QImage& Image);
+// A bitmap of Image, alpha dropped, whose pixel rows are the bytes of a QImage::Format_RGB32 image on a
+// little-endian machine: 32 bits a pixel (blue, green, red, 255), rows top-down, the first row at byte
+// ReadyPixelsOffset of the file, so that a program can show the pixels where they lie, without decoding.
+// Any bitmap reader reads the file as an ordinary one.
+void WriteReadyBmp32(const QString& Path, const QImage& Image);
+inline constexpr int ReadyPixelsOffset = 64;
 // A bottom-up bitmap of Image in the sixteen colours of Palette16, each pixel the nearest of them.
 void WriteBmp4(const QString& Path, const QImage& Image);
 void WritePng(const QString& Path, const QImage& Image);

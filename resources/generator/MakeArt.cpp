@@ -28,7 +28,7 @@ int main(int Argc, char** Argv)
     QDir().mkpath(Samples);
     const auto In = [](const QString& Folder, const char* Name) { return Folder + '/' + Name; };
 
-    WriteBmp24(In(Art, "default.bmp"), DefaultPicture());
+    WriteReadyBmp32(In(Art, "default.bmp"), DefaultPicture());
     WriteBmp24(In(Samples, "kitten.bmp"), Kitten());
 
     WriteBmp4(In(Art, "glyph-year.bmp"), YearGlyph());

@@ -44,6 +44,8 @@ class TestQtCanvas : public TQtCalendarTest
 
 private slots:
     void courierNewIsFixedPitch();
+    void courierNewDrawsAsQtDrawsItByName_data();
+    void courierNewDrawsAsQtDrawsItByName();
     void fontHeightFollowsPoints_data();
     void fontHeightFollowsPoints();
     void widthsAreWholePixelsAndAdd();
@@ -75,6 +77,60 @@ void TestQtCanvas::courierNewIsFixedPitch()
     Canvas.SetFontBold(true);
     QCOMPARE(Canvas.TextWidth("M"), 7);
     QCOMPARE(Canvas.TextWidth(Title), 588);
+}
+
+// Asked for by the face that stands in for it, "Courier New" draws exactly what Qt draws when given that
+// name itself and left to the font configuration, at each size and weight the calendar uses, on the
+// surface and at twice its pixels.
+void TestQtCanvas::courierNewDrawsAsQtDrawsItByName_data()
+{
+    QTest::addColumn<int>("Points");
+    QTest::addColumn<bool>("Bold");
+    QTest::addColumn<qreal>("Ratio");
+    QTest::newRow("8 plain") << 8 << false << 1.0;
+    QTest::newRow("8 bold") << 8 << true << 1.0;
+    QTest::newRow("11 bold") << 11 << true << 1.0;
+    QTest::newRow("14 plain") << 14 << false << 1.0;
+    QTest::newRow("8 plain at ratio 2") << 8 << false << 2.0;
+    QTest::newRow("11 bold at ratio 2") << 11 << true << 2.0;
+}
+
+void TestQtCanvas::courierNewDrawsAsQtDrawsItByName()
+{
+    QFETCH(int, Points);
+    QFETCH(bool, Bold);
+    QFETCH(qreal, Ratio);
+    const QString Text = QStringLiteral("Calendar for 2024  Sun Mon 14 15 30 31 Wed");
+    TQtImageCanvas Canvas(360, 30, Ratio);
+    Canvas.SetFontName("Courier New");
+    Canvas.SetFontSize(Points);
+    Canvas.SetFontBold(Bold);
+    Canvas.SetFontColor(clMaroon);
+    Canvas.TextOut(3, 4, Text.toStdString());
+    const QImage& Drawn = Canvas.FinishedImage();
+
+    // Drawn by a plain painter in the device's pixels, which the canvas draws in at any ratio.
+    QImage Expected(Drawn.size(), QImage::Format_RGB32);
+    Expected.setDotsPerMeterX(Drawn.dotsPerMeterX());
+    Expected.setDotsPerMeterY(Drawn.dotsPerMeterY());
+    Expected.fill(Qt::white);
+    QFont ByName(QStringLiteral("Courier New"));
+    ByName.setPixelSize(qRound(-Canvas.FontHeight() * Ratio));
+    ByName.setBold(Bold);
+    ByName.setHintingPreference(QFont::PreferFullHinting);
+    {
+        QPainter Painter(&Expected);
+        Painter.setFont(ByName);
+        Painter.setPen(QColor(128, 0, 0));
+        Painter.drawText(QPointF(3 * Ratio, 4 * Ratio + QFontMetrics(ByName, &Expected).ascent()), Text);
+    }
+    // The canvas names the face the font configuration settled on, not the one it was asked for.
+    QCOMPARE(Canvas.CurrentFont().family(), QFontInfo(ByName).family());
+    QVERIFY(InkRows(Expected, 0, Expected.width()).first >= 0);
+    // Compared pixel for pixel in the device's pixels, which the reference is drawn in.
+    QImage Pixels = Drawn.copy();
+    Pixels.setDevicePixelRatio(1.0);
+    QCOMPARE(Pixels, Expected);
 }
 
 void TestQtCanvas::fontHeightFollowsPoints_data()

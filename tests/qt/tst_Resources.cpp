@@ -1,10 +1,13 @@
 #include "platform/qt/QtBitmapReader.h"
+#include "platform/qt/QtReadyBitmap.h"
 #include "tests/support/QtCalendarTest.h"
 
 #include <QFile>
 #include <QImage>
+#include <QResource>
 #include <QTest>
 
+#include <cstring>
 #include <string_view>
 
 // The pictures built into the program: each is found at its resource path, decodes, and has the size
@@ -16,6 +19,9 @@ class TestResources : public TQtCalendarTest
 private slots:
     void EachPictureHasItsSizeAndDepth_data();
     void EachPictureHasItsSizeAndDepth();
+    void AReadyBitmapIsWhatQtReads_data();
+    void AReadyBitmapIsWhatQtReads();
+    void NoResourceNoPicture();
 };
 
 void TestResources::EachPictureHasItsSizeAndDepth_data()
@@ -25,7 +31,7 @@ void TestResources::EachPictureHasItsSizeAndDepth_data()
     QTest::addColumn<int>("BitCount"); // of a bitmap file; 0 for a PNG, which must have transparency
     QTest::addColumn<bool>("Glyph");   // the bottom-left pixel is the transparent key colour
 
-    QTest::newRow("default") << ":/art/default.bmp" << QSize(800, 600) << 24 << false;
+    QTest::newRow("default") << ":/art/default.bmp" << QSize(800, 600) << 32 << false;
     QTest::newRow("year") << ":/art/glyph-year.bmp" << QSize(16, 16) << 4 << true;
     QTest::newRow("picture") << ":/art/glyph-picture.bmp" << QSize(16, 16) << 4 << true;
     QTest::newRow("print") << ":/art/glyph-print.bmp" << QSize(16, 16) << 4 << true;
@@ -72,7 +78,61 @@ void TestResources::EachPictureHasItsSizeAndDepth()
     if (Glyph)
         QCOMPARE(QColor(Image.pixel(0, Size.height() - 1)), QColor(255, 0, 255));
     if (Path == ":/art/default.bmp")
-        QCOMPARE(Bytes.size(), 1440054);
+        QCOMPARE(Bytes.size(), 64 + 800 * 600 * 4);
+}
+
+// The default picture is shown from the resource's own bytes, which are stored uncompressed; the glyphs
+// and the 16-colour icon, of 16 colours or 24 bits a pixel, are copied out of theirs, unpacked first
+// where the resource compiler stored them compressed. Either way the image is the one Qt's own reader
+// makes of the same file, byte for byte, and the one the program's reader makes.
+void TestResources::AReadyBitmapIsWhatQtReads_data()
+{
+    QTest::addColumn<QString>("Path");
+    QTest::addColumn<bool>("InPlace");
+
+    QTest::newRow("default") << ":/art/default.bmp" << true;
+    for (const char* Name : {"year", "picture", "print", "a4", "a6", "exit", "ok", "cancel"}) {
+        QTest::addRow("%s", Name) << QString(":/art/glyph-%1.bmp").arg(Name) << false;
+        QTest::addRow("%s@2x", Name) << QString(":/art/glyph-%1@2x.bmp").arg(Name) << false;
+    }
+    QTest::newRow("icon") << ":/art/icon-32.bmp" << false;
+}
+
+void TestResources::AReadyBitmapIsWhatQtReads()
+{
+    QFETCH(QString, Path);
+    QFETCH(bool, InPlace);
+
+    const QImage Ready = ReadyBitmap(Path);
+    const QImage Decoded(Path);
+    QVERIFY(!Decoded.isNull());
+    QCOMPARE(Ready.format(), Decoded.format());
+    QCOMPARE(Ready.size(), Decoded.size());
+    QCOMPARE(Ready.dotsPerMeterX(), Decoded.dotsPerMeterX());
+    QCOMPARE(Ready.dotsPerMeterY(), Decoded.dotsPerMeterY());
+    QCOMPARE(Ready.colorTable(), Decoded.colorTable());
+    // The pixels of a row; what pads it to 4 bytes is left as it was allocated.
+    const auto RowBytes = static_cast<std::size_t>(Decoded.width() * Decoded.depth() / 8);
+    for (int Y = 0; Y < Decoded.height(); ++Y)
+        QVERIFY2(std::memcmp(Ready.constScanLine(Y), Decoded.constScanLine(Y), RowBytes) == 0,
+                 qPrintable(QString("row %1").arg(Y)));
+
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = File.readAll();
+    QCOMPARE(Ready,
+             DecodeQtBitmap(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())))->Image());
+
+    const QResource Resource(Path);
+    const uchar* First = Ready.constBits();
+    const bool Within = First >= Resource.data() && First + Ready.sizeInBytes() <= Resource.data() + Resource.size();
+    QCOMPARE(Within, InPlace);
+}
+
+// A path that names no resource gives no picture.
+void TestResources::NoResourceNoPicture()
+{
+    QVERIFY(ReadyBitmap(QStringLiteral(":/art/none.bmp")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestResources)

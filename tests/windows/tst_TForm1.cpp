@@ -6,6 +6,7 @@
 #include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
+#include "windows/Glyphs.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -250,6 +251,26 @@ private slots:
         QCOMPARE(State->Platform.PrintersMade, 0);
         QCOMPARE(State->Platform.PictureDialogsMade, 0);
         QCOMPARE(State->Platform.SetupDialogsMade, 0);
+    }
+
+    // The window icon, the 16-colour icon with its key colour transparent, has the pixels of the icon
+    // with transparency that Qt reads from icon-32.png.
+    void windowIconIsTheTransparentIcon()
+    {
+        const QImage Shown = GlyphIcon(QStringLiteral(":/art/icon-32.bmp"))
+                                 .pixmap(QSize(32, 32), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage Drawn = QImage(QStringLiteral(":/art/icon-32.png")).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(Shown.size(), Drawn.size());
+        for (int Y = 0; Y < Drawn.height(); ++Y)
+            for (int X = 0; X < Drawn.width(); ++X) {
+                const QRgb Want = Drawn.pixel(X, Y);
+                const QRgb Got = Shown.pixel(X, Y);
+                QCOMPARE(qAlpha(Got), qAlpha(Want));
+                if (qAlpha(Want) != 0)
+                    QCOMPARE(QColor(Got), QColor(Want));
+            }
     }
 
     void picture_data()
