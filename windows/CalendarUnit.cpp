@@ -123,8 +123,8 @@ void TForm1::FormCreate()
 void TForm1::StartButtonClick()
 {
     RunCommand([&] {
-        Form2->SetModalResult(mrNone);
-        Form2->ShowModal();
+        // OK, Cancel and Esc alike: the year is the field's.
+        Form2->exec();
 
         const std::string Text = Form2->YearText().toStdString();
         const std::uint16_t Year = Text.empty() ? static_cast<std::uint16_t>(Platform().TodayYear()) : StrToYear(Text);
@@ -238,5 +238,5 @@ void TForm1::DescribeCalendar()
 void TForm1::ShowNoticeWindow(const QString& Text)
 {
     Form3->SetNoticeText(Text);
-    Form3->ShowModal();
+    Form3->exec();
 }
