@@ -20,9 +20,14 @@ bool IsSpace(QChar Char)
 std::vector<int> WordStarts(const QString& Text)
 {
     std::vector<int> Starts{0};
-    for (int Index = 1; Index < Text.size(); ++Index)
-        if (!IsSpace(Text[Index]) && IsSpace(Text[Index - 1]))
+    bool WordSeen = !Text.isEmpty() && !IsSpace(Text[0]);
+    for (int Index = 1; Index < Text.size(); ++Index) {
+        if (IsSpace(Text[Index]))
+            continue;
+        if (WordSeen && IsSpace(Text[Index - 1]))
             Starts.push_back(Index);
+        WordSeen = true;
+    }
     return Starts;
 }
 
@@ -248,6 +253,9 @@ QAccessibleInterface* MakeInterface(const QString& ClassName, QObject* Object)
         return new TLineEditAccessible(static_cast<QLineEdit*>(Object));
     if (ClassName == QLatin1String("TForm1"))
         return new TFrameAccessible(static_cast<QWidget*>(Object));
+    // The notice: an alert, whose label a reader speaks as it shows.
+    if (ClassName == QLatin1String("TForm3"))
+        return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::AlertMessage);
     return nullptr;
 }
 

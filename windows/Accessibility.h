@@ -1,8 +1,9 @@
 #pragma once
 // What a screen reader is given for the controls whose accessible interfaces Qt's own would not do:
 // every line edit of the process, whose text Qt 6.4's interface splits into words in a loop that never
-// ends for some offsets (the window would freeze at the first word step of a reader), and the main
-// window, which Qt would expose as a mere filler rather than a frame.
+// ends for some offsets (the window would freeze at the first word step of a reader); the main window,
+// which Qt would expose as a mere filler rather than a frame; and the notice, which is an alert rather
+// than the dialog Qt would make it, so that a reader speaks its text as it shows.
 
 #include <QAccessible>
 #include <QString>
@@ -35,7 +36,7 @@ enum class TPieceWanted
 TTextPiece TextPiece(const QString& Text, int Offset, QAccessible::TextBoundaryType Boundary, TPieceWanted Wanted);
 
 // Installs, once for the process, the accessible interfaces above: the one for every QLineEdit (ours and
-// those of Qt's own dialogs), which answers every boundary at every offset through TextPiece, and the frame
-// for the main window. Run before the first window is made: an interface Qt has made for a control stays
-// with it.
+// those of Qt's own dialogs), which answers every boundary at every offset through TextPiece, the frame
+// for the main window and the alert for the notice. Run before the first window is made: an interface Qt
+// has made for a control stays with it.
 void InstallAccessibleInterfaces();

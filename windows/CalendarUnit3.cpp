@@ -8,7 +8,8 @@
 
 // To the window manager an ordinary sizeable window rather than a dialog: it gives the window the usual
 // frame, title bar, system menu and minimise and maximise boxes, as it does for any top-level window,
-// while the showing keeps it modal. To a screen reader it is a dialog, whose text is read as it shows.
+// while the showing keeps it modal. To a screen reader it is an alert (windows/Accessibility.h), whose
+// text is read as it shows.
 // The form's client area, 159 x 115, leaves room for that frame: 167 x 142 from outer edge to outer edge
 // with a 4-pixel sizing border and a 19-pixel title bar.
 TForm3::TForm3(QWidget* Parent)
