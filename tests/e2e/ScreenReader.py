@@ -7,7 +7,9 @@ log:
   - after the Year command (2030 typed), the new title, "Calendar for 2030";
   - after A6, the notice's text, "A6 setup complete!";
   - when the year dialog shows again, the dialog by its name and its field by its label, with the
-    year it holds read whole ("2030", never "203").
+    year it holds read whole ("2030", never "203");
+  - after a year without its holiday file (2031) and the file chosen in the holiday dialog
+    (hols2032.txt), the dialog by its title and then the title of the year the file gives.
 
     ScreenReader.py PROGRAM [--unprivileged]
 
@@ -152,7 +154,7 @@ def scenario(program):
         this_year = datetime.date.today().year
         start_folder = os.path.join(folder, "start")
         os.makedirs(start_folder)
-        for year in (this_year, 2030):
+        for year in (this_year, 2030, 2032):
             with open(os.path.join(start_folder, "hols%d.txt" % year), "w") as f:
                 f.write("01/01\n")
 
@@ -187,8 +189,19 @@ def scenario(program):
         cut = [m for m in said if re.search(r"\b203\b", m)]
         if cut:
             raise AssertionError("the year field was read without its last character: %r" % cut)
-        keys("Escape")
-        # Esc leaves the year as the field holds it; Tab goes on to Exit.
+
+        # A year without its holiday file: the holiday dialog asks for one, and the file chosen gives
+        # the year.
+        keys("ctrl+a")
+        run("xdotool", "type", "--delay", "50", "2031")
+        before = len(session.spoken())
+        keys("Return")
+        said_after(session, before, [r"hols2031\.txt not found", r"File name"], 10, "Year and 2031")
+        run("xdotool", "type", "--delay", "20", "hols2032.txt")
+        before = len(session.spoken())
+        keys("Return")
+        said_after(session, before, [r"Calendar for 2032"], 10, "the holiday file hols2032.txt")
+        # Tab goes on from Year to Exit.
         keys("Tab", "Return")
         program_process.wait(10)
         print("spoken, in order:")
@@ -196,6 +209,7 @@ def scenario(program):
             print("  " + message)
         return 0
     except AssertionError:
+        sys.stderr.write("--- spoken, in order:\n%s\n" % "\n".join("  " + m for m in session.spoken()))
         for name in ("orca.out", "speech-dispatcher.out"):
             path = os.path.join(folder, name)
             if os.path.exists(path):
