@@ -4,6 +4,8 @@ libao's null driver), each on a private session bus under the X server in DISPLA
 runtime folder and temporary folder of their own. The program is worked by keyboard alone, as a user
 of the reader works it, and what is checked is what speech-dispatcher was asked to say, read from its
 log:
+  - flat review (the keypad's review keys) from the focus: the buttons' line, then four lines of three
+    months each, and above the buttons the title on a line of its own;
   - after the Year command (2030 typed), the new title, "Calendar for 2030";
   - after A6, the notice's text, "A6 setup complete!";
   - when the year dialog shows again, the dialog by its name and its field by its label, with the
@@ -33,6 +35,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from EndToEnd import SKIP, run, skipped, visible_window, wait_for  # noqa: E402
 
 SPEECHD_MODULES = "/usr/lib/speech-dispatcher-modules"
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December"]
 # What the reader says once it is up.
 READER_ON = "Screen reader on"
 
@@ -138,6 +142,18 @@ def said_after(session, start, wanted, seconds, what):
         time.sleep(0.1)
 
 
+def review(session, key):
+    """What the reader says for one flat-review key: the one message it speaks."""
+    before = len(session.spoken())
+    keys(key)
+    said = said_after(session, before, [r"."], 5, key)
+    time.sleep(0.2)
+    said = session.spoken()[before:]
+    if len(said) != 1:
+        raise AssertionError("for %s the reader said %r, wanting one line" % (key, said))
+    return said[0]
+
+
 def keys(*names):
     for name in names:
         run("xdotool", "key", "--clearmodifiers", name)
@@ -164,6 +180,27 @@ def scenario(program):
         wait_for(lambda: program_process.poll() is None and visible_window("Calendar"), 20, "the main window")
         # The focus starts on Year.
         said_after(session, before, [r"Year push button"], 10, "the start")
+
+        # Flat review from the focus: the buttons' line, then one line for each row of three months
+        # going down, and going up again past the buttons the title on a line of its own.
+        buttons = "Year Picture A4 A6 Print Exit"
+        line = review(session, "KP_Up")
+        if line != buttons:
+            raise AssertionError("flat review's line at the focus is %r, wanting %r" % (line, buttons))
+        for row in range(4):
+            line = review(session, "KP_Page_Up")
+            names = [MONTHS[3 * row + column] + ": " for column in range(3)]
+            at = [line.find(name) for name in names]
+            if at[0] != 0 or not at[0] < at[1] < at[2] or any(m + ": " in line for m in MONTHS if m + ": " not in names):
+                raise AssertionError("flat review's line %d is %r, wanting %s" % (row + 1, line[:200], names))
+        for _ in range(3):
+            review(session, "KP_Home")
+        line = review(session, "KP_Home")
+        if line != buttons:
+            raise AssertionError("flat review's line above the first months is %r, wanting %r" % (line, buttons))
+        title = review(session, "KP_Home")
+        if title != "Calendar for %d" % this_year:
+            raise AssertionError("flat review's line above the buttons is %r, wanting the title" % title)
 
         before = len(session.spoken())
         keys("Return")
