@@ -9,7 +9,7 @@ log:
   - after the Year command (2030 typed), the new title, "Calendar for 2030";
   - after A6, the notice's text, "A6 setup complete!";
   - when the year dialog shows again, the dialog by its name and its field by its label, with the
-    year it holds read whole ("2030", never "203");
+    year it holds read whole ("2030", never "203"), and a word step there read as the word;
   - after a year without its holiday file (2031) and the file chosen in the holiday dialog
     (hols2032.txt), the dialog by its title and then the title of the year the file gives.
 
@@ -226,6 +226,10 @@ def scenario(program):
         cut = [m for m in said if re.search(r"\b203\b", m)]
         if cut:
             raise AssertionError("the year field was read without its last character: %r" % cut)
+        # A word step in the field: the reader reads the word, and the program goes on answering.
+        before = len(session.spoken())
+        keys("ctrl+Left")
+        said_after(session, before, [r"^2030\b"], 10, "Ctrl+Left in the year field")
 
         # A year without its holiday file: the holiday dialog asks for one, and the file chosen gives
         # the year.
