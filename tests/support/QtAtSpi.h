@@ -26,11 +26,9 @@ enum class TAtSpiRole : unsigned
 {
     Alert = 2,
     Dialog = 16,
-    Filler = 20,
     Frame = 23,
     Image = 27,
     Label = 29,
-    PushButton = 43,
     Text = 61,
 };
 
