@@ -328,8 +328,8 @@ private slots:
             auto* Edit = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(Edit);
             Edit->setText(Text);
-            const auto Field = Client.Find(Client.Application(), TAtSpiRole::Text,
-                                           Edit->accessibleName().isEmpty() ? QString() : Edit->accessibleName());
+            // Named by its label, as a reader hears it.
+            const auto Field = Client.Find(Client.Application(), TAtSpiRole::Text, QStringLiteral("File name:"));
             QVERIFY2(Field, "the file name field is not on the bus");
             CheckEveryBoundary(Client, *Field, Text);
             return;
