@@ -280,15 +280,24 @@ def main():
         return SKIP
     if unprivileged and os.getuid() == 0:
         # The same run again as nobody, with no groups; TMPDIR for its folders is one it may write to.
+        # The program and these scripts are copied there, so that nobody reaches them wherever the build
+        # and the sources lie (under root's home, say); the program needs nothing beside it to run.
         nobody = pwd.getpwnam("nobody")
         scratch = tempfile.mkdtemp(prefix="calendar-reader-user-")
+        here = os.path.dirname(os.path.abspath(__file__))
+        for name in ("ScreenReader.py", "EndToEnd.py"):
+            shutil.copy(os.path.join(here, name), scratch)
+        shutil.copy(program, scratch)
+        program = os.path.join(scratch, os.path.basename(program))
+        for name in os.listdir(scratch):
+            os.chown(os.path.join(scratch, name), nobody.pw_uid, nobody.pw_gid)
         os.chown(scratch, nobody.pw_uid, nobody.pw_gid)
         env = dict(os.environ, TMPDIR=scratch)
         try:
             # The system's Python, which nobody may run wherever root's own lives.
             python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
             return subprocess.run(["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
-                                   "--clear-groups", python, os.path.abspath(__file__), program],
+                                   "--clear-groups", python, os.path.join(scratch, "ScreenReader.py"), program],
                                   env=env).returncode
         finally:
             shutil.rmtree(scratch, ignore_errors=True)
