@@ -3,6 +3,7 @@
 #include "drawing/CalendarText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -67,6 +68,44 @@ TCalendarExtent MeasureCalendar(const TCalendar& Calendar, TDrawingMode Mode, in
         Extent.Bottom = std::max(Extent.Bottom, Bottom);
     });
     return Extent;
+}
+
+TCalendarParts MeasureCalendarParts(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine,
+                                    TCanvas& Canvas)
+{
+    // The drawing's lines in order: the title's, then seven for each quarter (the month names, the
+    // weekday header, five week rows). A line is told by its y; a week row comes in several runs.
+    constexpr int LinesPerQuarter = 7;
+    constexpr int BlockCharacters = 29;
+    TCalendarParts Parts;
+    int Line = -1;
+    std::int32_t LineY = 0;
+    LayOutCalendar(Calendar, Mode, Width, StartLine, Canvas, [&](double X, std::int32_t Y, const std::string& Text) {
+        const bool NewLine = Line < 0 || Y != LineY;
+        if (NewLine) {
+            ++Line;
+            LineY = Y;
+        }
+        const double Right = X + Canvas.TextWidth(Text);
+        const double Bottom = static_cast<double>(Y) - Canvas.FontHeight();
+        if (Line == 0) {
+            Parts.Title = {X, static_cast<double>(Y), Right, Bottom};
+            return;
+        }
+        const int Quarter = (Line - 1) / LinesPerQuarter;
+        assert(Quarter >= 0 && Quarter <= 3);
+        TCalendarExtent* Blocks = &Parts.Months[1 + 3 * Quarter];
+        if (NewLine && (Line - 1) % LinesPerQuarter == 0) {
+            // The quarter's first line starts at the column origin, in the body font.
+            const double BlockWidth = Canvas.TextWidth(std::string(BlockCharacters, ' '));
+            for (int Block = 0; Block < 3; ++Block)
+                Blocks[Block] = {X + Block * BlockWidth, static_cast<double>(Y), X + (Block + 1) * BlockWidth, Bottom};
+        }
+        Blocks[2].Right = std::max(Blocks[2].Right, Right);
+        for (int Block = 0; Block < 3; ++Block)
+            Blocks[Block].Bottom = std::max(Blocks[Block].Bottom, Bottom);
+    });
+    return Parts;
 }
 
 namespace {

@@ -60,3 +60,18 @@ struct TCalendarExtent
 // DrawCalendar does and draws nothing. A failing canvas operation propagates.
 TCalendarExtent MeasureCalendar(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine,
                                 TCanvas& Canvas);
+
+// Where the parts of a drawing stand, each measured as MeasureCalendar measures the whole: the title, and
+// the block of each month (Months[1] January to Months[12] December; slot 0 unused), which covers the
+// month's name, its weekday header and its five week rows, over its third of its quarter's lines: the
+// three blocks of a quarter start 29 characters apart (0, 29, 58), and the third ends with the longest
+// line. Four rows of three blocks, January to March on top. Leaves the font as DrawCalendar does and draws
+// nothing. A failing canvas operation propagates.
+struct TCalendarParts
+{
+    TCalendarExtent Title;
+    TCalendarExtent Months[13];
+};
+
+TCalendarParts MeasureCalendarParts(const TCalendar& Calendar, TDrawingMode Mode, int Width, std::int32_t StartLine,
+                                    TCanvas& Canvas);

@@ -33,6 +33,9 @@ Test=(
     # The screen-reader test's session bus with the AT-SPI bus; and the bus a program started without
     # one would have launched for the display, which the nothing-saved test checks it does not.
     dbus at-spi2-core dbus-x11
+    # The end-to-end screen-reader test: the reader, and its speech server speaking with espeak-ng into
+    # libao's null driver (libao4 has it built in).
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4
 )
 
 VirtualScreen=(xvfb xauth)

@@ -9,6 +9,7 @@
 #include "platform/System.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtReadyBitmap.h"
+#include "windows/Accessibility.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
 #include "windows/Fonts.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <cassert>
+#include <cmath>
 
 namespace {
 const char* const PictureFilter = "All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|"
@@ -29,6 +31,7 @@ const char* const PictureFilter = "All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.e
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    InstallAccessibleInterfaces();
     setupUi(this);
     setFixedSize(size());
     UseFallbackFace(this);
@@ -115,8 +118,8 @@ void TForm1::FormCreate()
 void TForm1::StartButtonClick()
 {
     RunCommand([&] {
-        Form2->SetModalResult(mrNone);
-        Form2->ShowModal();
+        // OK, Cancel and Esc alike: the year is the field's.
+        Form2->exec();
 
         const std::string Text = Form2->YearText().toStdString();
         const std::uint16_t Year = Text.empty() ? static_cast<std::uint16_t>(Platform().TodayYear()) : StrToYear(Text);
@@ -212,16 +215,30 @@ void TForm1::DescribeCalendar()
 {
     // The surface is a picture to the window system; these are what a screen reader finds there. The
     // months are its children, so that a reader's review keys walk them while the focus stays on the
-    // buttons. Setting the name and the description tells the accessibility layer that they changed
-    // (NameChanged, DescriptionChanged), once each, and a reader announces the new title.
+    // buttons. Setting the names and the description tells the accessibility layer that they changed
+    // (NameChanged, DescriptionChanged), once each. A reader speaks a change of the active window's name,
+    // while it speaks those of other objects only when they hold the focus: the window is named by the
+    // title too, so that the new title is spoken after a Year command, wherever the focus is.
+    const QString Title = QString::fromStdString(CalendarTitle(Shown));
     const QString Description = QString::fromStdString(CalendarDescription(Shown));
-    PaintBox1->setAccessibleName(QString::fromStdString(CalendarTitle(Shown)));
+    setAccessibleName(Title);
+    PaintBox1->setAccessibleName(Title);
     PaintBox1->setAccessibleDescription(Description);
-    PaintBox1->SetAccessibleParts(Description.split(QLatin1Char('\n')));
+    // Each month stands in its block, a whole-pixel box around what the drawing covers.
+    const TCalendarParts Parts =
+        MeasureCalendarParts(Shown, TDrawingMode::Screen, PaintBox1->width(), 0, PaintBoxCanvas());
+    QList<QRect> Places;
+    for (int Month = 1; Month <= 12; ++Month) {
+        const TCalendarExtent& Block = Parts.Months[Month];
+        Places << QRect(
+            QPoint(static_cast<int>(std::floor(Block.Left)), static_cast<int>(std::floor(Block.Top))),
+            QPoint(static_cast<int>(std::ceil(Block.Right)) - 1, static_cast<int>(std::ceil(Block.Bottom)) - 1));
+    }
+    PaintBox1->SetAccessibleParts(Description.split(QLatin1Char('\n')), Places);
 }
 
 void TForm1::ShowNoticeWindow(const QString& Text)
 {
     Form3->SetNoticeText(Text);
-    Form3->ShowModal();
+    Form3->exec();
 }

@@ -1,6 +1,15 @@
 #pragma once
 // The main window: the picture, the six command buttons and the calendar surface, and the commands
-// behind the buttons.
+// behind the buttons. The designer names and the roles they play:
+//   Form1 (TForm1), Form2 (TForm2), Form3 (TForm3)   the main window, the year dialog, the notice
+//   Panel1                                           the raised panel each window is laid on
+//   Image1                                           the picture, the one that is printed
+//   PaintBox1                                        the calendar surface
+//   StartButton, GetPictureButton, PrintButton       the Year, Picture and Print commands
+//   A4Btn, A6Btn, ExitButton                         the A4, A6 (paper size) and Exit commands
+//   OpenPictureDialog1, PrinterSetupDialog1          the picture's file dialog, the printer set-up dialog
+//   yearStr, Label1, OKButton, CancelButton (Form2)  the year field, its label and the dialog's buttons
+//   Label1, BitBtn1 (Form3)                          the notice's text and its OK button
 
 #include "calendar/Calendar.h"
 #include "calendar/HolidayLoader.h"

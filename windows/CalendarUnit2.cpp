@@ -20,9 +20,8 @@ void TForm2::CreateControls()
     SetGlyph(OKButton, QStringLiteral(":/art/glyph-ok.bmp"), 2);
     SetGlyph(CancelButton, QStringLiteral(":/art/glyph-cancel.bmp"), 2);
 
-    // Each button sets its result before its handler runs.
-    SetButtonResult(OKButton, mrOk);
-    SetButtonResult(CancelButton, mrCancel);
+    // A click of OK closes the dialog with the result OK before its handler runs, whatever the field holds.
+    connect(OKButton, &QPushButton::clicked, this, &TForm2::accept);
     connect(OKButton, &QPushButton::clicked, this, &TForm2::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TForm2::CancelButtonClick);
     SetDefaultButton(OKButton);
@@ -45,19 +44,16 @@ QString TForm2::YearText() const
 void TForm2::OKButtonClick()
 {
     RunCommand([&] {
-        if (yearStr->text().isEmpty())
+        // Closed already by the click that ran it, or left open for a year to be typed.
+        if (!isVisible() || yearStr->text().isEmpty())
             return;
-        SetModalResult(mrOk);
-        Close();
+        accept();
     });
 }
 
 void TForm2::CancelButtonClick()
 {
-    RunCommand([&] {
-        SetModalResult(mrCancel);
-        Close();
-    });
+    RunCommand([&] { reject(); });
 }
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event)

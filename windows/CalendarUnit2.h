@@ -17,10 +17,11 @@ public:
     // The text of yearStr; nothing but the user changes it, so it carries over between showings.
     QString YearText() const;
 
-    // The OK command, on a click of OKButton and on every focus entry of yearStr: ends the dialog with
-    // the result OK once the field holds text; with an empty field the dialog stays open.
+    // The OK command, on a click of OKButton (which has closed the dialog with the result OK already) and
+    // on every focus entry of yearStr: closes the dialog with the result OK (accept) once the field holds
+    // text; with an empty field the dialog stays open.
     void OKButtonClick();
-    // Ends the dialog with the result Cancel.
+    // Closes the dialog with the result Cancel (reject); Esc presses CancelButton.
     void CancelButtonClick();
 
 protected:

@@ -6,9 +6,12 @@
 
 #include <QPalette>
 
-// An ordinary sizeable window rather than a dialog: the window manager gives it the usual frame, title
-// bar, system menu and minimise and maximise boxes, as it does for any top-level window, while the
-// showing keeps it modal.
+// To the window manager an ordinary sizeable window rather than a dialog: it gives the window the usual
+// frame, title bar, system menu and minimise and maximise boxes, as it does for any top-level window,
+// while the showing keeps it modal. To a screen reader it is an alert (windows/Accessibility.h), whose
+// text is read as it shows.
+// The form's client area, 159 x 115, leaves room for that frame: 167 x 142 from outer edge to outer edge
+// with a 4-pixel sizing border and a 19-pixel title bar.
 TForm3::TForm3(QWidget* Parent)
     : TModalForm(Parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                              Qt::WindowCloseButtonHint)
@@ -19,8 +22,6 @@ TForm3::TForm3(QWidget* Parent)
 void TForm3::CreateControls()
 {
     setupUi(this);
-    // The client area leaves room for the usual frame: 167 x 142 from outer edge to outer edge with a
-    // 4-pixel sizing border and a 19-pixel title bar.
     Panel1->SetBevelWidth(1);
     UseFallbackFace(this);
     UseFallbackFace(Label1);
@@ -29,7 +30,6 @@ void TForm3::CreateControls()
     Label1->setPalette(Blue);
     SetGlyph(BitBtn1, QStringLiteral(":/art/glyph-ok.bmp"), 2);
 
-    SetButtonResult(BitBtn1, mrOk);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     SetDefaultButton(BitBtn1);
 }
@@ -56,5 +56,5 @@ void TForm3::resizeEvent(QResizeEvent* Event)
 
 void TForm3::BitBtn1Click()
 {
-    RunCommand([&] { Close(); });
+    RunCommand([&] { accept(); });
 }

@@ -17,7 +17,8 @@ public:
     // The text of Label1, which sizes itself to it.
     void SetNoticeText(const QString& Text);
 
-    // Runs on the click of BitBtn1 (after the button has set the result OK): closes the window.
+    // Runs on the click of BitBtn1, and on Enter: closes the window with the result OK (accept). Esc does
+    // not close it; its title bar's close box does.
     void BitBtn1Click();
 
 protected:

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -33,13 +34,14 @@ public:
         return What == QAccessible::Name && isValid() ? Control->AccessibleParts()[Index] : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    // The parts are not placed one by one: each covers the control, and the order of the children is
-    // the reading order.
+    // Each part where it stands on the control, so that a reader's review finds the months side by side
+    // in their rows.
     QRect rect() const override
     {
-        if (!Control)
+        if (!isValid())
             return {};
-        return QRect(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+        const QRect Place = Control->AccessiblePlaces()[Index];
+        return QRect(Control->mapToGlobal(Place.topLeft()), Place.size());
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
@@ -83,8 +85,15 @@ public:
                 return Index;
         return -1;
     }
-    // The parts have no places of their own: a point on the control is on the control.
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    // The part whose place holds the point (in screen coordinates), if any.
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        const QPoint Point = Control()->mapFromGlobal(QPoint(X, Y));
+        for (int Index = 0; Index < childCount(); ++Index)
+            if (Control()->AccessiblePlaces()[Index].contains(Point))
+                return child(Index);
+        return nullptr;
+    }
 
 private:
     TImageControl* Control() const { return static_cast<TImageControl*>(widget()); }
@@ -127,9 +136,11 @@ TQtImageCanvas& TImageControl::Canvas()
     return *Surface;
 }
 
-void TImageControl::SetAccessibleParts(const QStringList& NewParts)
+void TImageControl::SetAccessibleParts(const QStringList& NewParts, const QList<QRect>& NewPlaces)
 {
+    assert(NewParts.size() == NewPlaces.size());
     const QStringList Old = std::exchange(Parts, NewParts);
+    const QList<QRect> OldPlaces = std::exchange(Places, NewPlaces);
     if (!QAccessible::isActive())
         return;
     QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(this);
@@ -140,10 +151,15 @@ void TImageControl::SetAccessibleParts(const QStringList& NewParts)
         QAccessible::updateAccessibility(&Reordered);
     }
     for (qsizetype Index = 0; Index < std::min(Old.size(), Parts.size()); ++Index) {
-        if (Old[Index] == Parts[Index])
-            continue;
-        QAccessibleEvent Renamed(Interface->child(static_cast<int>(Index)), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&Renamed);
+        QAccessibleInterface* Child = Interface->child(static_cast<int>(Index));
+        if (Old[Index] != Parts[Index]) {
+            QAccessibleEvent Renamed(Child, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&Renamed);
+        }
+        if (OldPlaces[Index] != Places[Index]) {
+            QAccessibleEvent Moved(Child, QAccessible::LocationChanged);
+            QAccessible::updateAccessibility(&Moved);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // used, the white bitmap of the control's own size that keeps what is drawn on it. To a screen reader it
 // is a graphic with the accessible name and description it is given, and its parts, if any, as children.
 
+#include <QList>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -28,10 +30,12 @@ public:
     TQtImageCanvas& Canvas();
 
     // The texts a screen reader finds as the control's accessible children, one a part, in order (the
-    // calendar's months); none of them takes the focus, so the tab order stays the window's. Setting
-    // them tells the accessibility layer of each child whose text changed.
+    // calendar's months), each standing in its place (in the control's coordinates); none of them takes
+    // the focus, so the tab order stays the window's. Setting them tells the accessibility layer of each
+    // child whose text or place changed. NewPlaces holds one place for each of NewParts.
     const QStringList& AccessibleParts() const { return Parts; }
-    void SetAccessibleParts(const QStringList& NewParts);
+    const QList<QRect>& AccessiblePlaces() const { return Places; }
+    void SetAccessibleParts(const QStringList& NewParts, const QList<QRect>& NewPlaces);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -40,4 +44,5 @@ private:
     std::unique_ptr<TPicture> Shown;
     std::unique_ptr<TQtImageCanvas> Surface;
     QStringList Parts;
+    QList<QRect> Places;
 };

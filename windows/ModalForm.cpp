@@ -1,8 +1,6 @@
 #include "windows/ModalForm.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -15,8 +13,7 @@ QPoint CentredPosition(QSize Size, QRect Available)
             Available.top() + std::max(0, (Available.height() - Size.height()) / 2)};
 }
 
-TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags)
-    : QWidget(Parent, (Flags & Qt::WindowType_Mask) != 0 ? Flags : Flags | Qt::Dialog)
+TModalForm::TModalForm(QWidget* Parent, Qt::WindowFlags Flags) : QDialog(Parent, Flags)
 {
     setWindowModality(Qt::ApplicationModal);
 }
@@ -29,11 +26,15 @@ void TModalForm::MakeControls()
         return;
     Made = true;
     CreateControls();
+    // Qt makes a dialog's buttons default ones as they take the focus, and draws them so.
+    for (QPushButton* Button : findChildren<QPushButton*>())
+        Button->setAutoDefault(false);
 }
 
-int TModalForm::ShowModal()
+int TModalForm::exec()
 {
     MakeControls();
+    // Moved, the window is not placed again by QDialog, which would centre it over its parent.
     if (!ShownBefore) {
         if (const QScreen* Screen = QGuiApplication::primaryScreen())
             move(CentredPosition(size(), Screen->availableGeometry()));
@@ -48,26 +49,24 @@ int TModalForm::ShowModal()
         while (Focus && Focus != this && !(Focus->focusPolicy() & Qt::TabFocus))
             Focus = Focus->nextInFocusChain();
     }
-    // Setting the focus before the showing only records it; the window system moves it there when the
-    // window becomes active, and that is no focus entry.
-    if (Focus && Focus != this)
-        Focus->setFocus(Qt::OtherFocusReason);
+    // While QDialog shows the window, the window itself holds the focus: QDialog hands the control that
+    // holds it a focus event "by Tab", which would be a focus entry and would select a field's text.
+    setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
+    // Before the window is active this only records the control; the window system moves the focus there
+    // when the window becomes active, and that is no focus entry.
+    if (Focus && Focus != this)
+        Focus->setFocus(Qt::OtherFocusReason);
     if (!ShownBefore && Focus && Focus != this)
         FirstFocusEntered(Focus);
     ShownBefore = true;
 
-    // Whatever the showing itself did, the window now waits for input.
-    Result = mrNone;
-    QEventLoop Showing;
-    Loop = &Showing;
-    Showing.exec(QEventLoop::DialogExec);
-    Loop = nullptr;
+    // Shown already, and closed already when the first focus entry closed it: QDialog::exec then returns
+    // at once with that result.
+    const int Result = isVisible() ? QDialog::exec() : result();
 
-    LastFocus = focusWidget();
-    hide();
     if (Owner && Owner->isVisible()) {
         // At once, as the window system would: the command goes on in its own window, and a showing
         // that follows starts from that window being active.
@@ -77,26 +76,11 @@ int TModalForm::ShowModal()
     return Result;
 }
 
-void TModalForm::SetModalResult(int Value)
+void TModalForm::done(int Result)
 {
-    Result = Value;
-    if (Loop && Result != mrNone)
-        Loop->quit();
-}
-
-void TModalForm::Close()
-{
-    if (Loop) {
-        if (Result == mrNone)
-            SetModalResult(mrCancel);
-        return;
-    }
-    hide();
-}
-
-void TModalForm::SetButtonResult(QPushButton* Button, int Value)
-{
-    connect(Button, &QPushButton::clicked, this, [this, Value] { SetModalResult(Value); });
+    if (isVisible())
+        LastFocus = focusWidget();
+    QDialog::done(Result);
 }
 
 void TModalForm::SetDefaultButton(QPushButton* Default)
@@ -118,25 +102,14 @@ void TModalForm::keyPressEvent(QKeyEvent* Event)
     if (NoModifiers && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
         auto* Focused = qobject_cast<QPushButton*>(focusWidget());
         QPushButton* Pressed = Focused ? Focused : PressedByEnter;
-        if (Pressed && Pressed->isEnabled()) {
+        if (Pressed && Pressed->isEnabled())
             Pressed->click();
-            return;
-        }
-    }
-    if (NoModifiers && Event->key() == Qt::Key_Escape && PressedByEsc && PressedByEsc->isEnabled()) {
-        PressedByEsc->click();
         return;
     }
-    QWidget::keyPressEvent(Event);
-}
-
-void TModalForm::closeEvent(QCloseEvent* Event)
-{
-    if (Loop) {
-        // The showing hides the window itself once its loop has ended.
-        Event->ignore();
-        Close();
+    if (NoModifiers && Event->key() == Qt::Key_Escape) {
+        if (PressedByEsc && PressedByEsc->isEnabled())
+            PressedByEsc->click();
         return;
     }
-    QWidget::closeEvent(Event);
+    QDialog::keyPressEvent(Event);
 }

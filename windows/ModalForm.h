@@ -1,25 +1,17 @@
 #pragma once
-// A window that is shown modally with a dialog result, with default and cancel buttons and buttons
-// that carry a modal result.
+// A window shown modally as a Qt dialog (QDialog's exec, accept and reject), with the keys and the focus
+// rules of the program's dialogs: Enter presses the focused button or the default one, Esc the cancel
+// button; the focus comes back to the control that held it; the first showing is centred.
 
+#include <QDialog>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QWidget>
 
-class QEventLoop;
 class QPushButton;
 
-// The result of a window shown modally.
-enum TModalResult : int
-{
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-};
-
-class TModalForm : public QWidget
+class TModalForm : public QDialog
 {
     Q_OBJECT
 public:
@@ -28,49 +20,40 @@ public:
     ~TModalForm() override;
 
     // Shows the window modally, in this order: makes it visible and active, the focus going back to the
-    // control that held it when the window was last hidden (at the first showing the first control in
-    // tab order takes it, which is that control's focus entry); then sets the result to none; then
-    // handles events until the result is other than none. Hides the window and returns the result.
-    // The first showing centres the window on the screen; later ones show it where it last stood.
-    int ShowModal();
+    // control that held it when the window was last closed (at the first showing the first control in tab
+    // order takes it, which is that control's focus entry); then handles events until accept, reject or
+    // done closes it, and returns the result they gave (QDialog::Accepted or Rejected; Rejected when the
+    // window was closed from its title bar). The first showing centres the window on the screen; later
+    // ones show it where it last stood. The window that was active before gets the activation back.
+    int exec() override;
+    // Notes which control holds the focus, for the next showing, and closes the window with Result.
+    void done(int Result) override;
 
     // Builds the window's controls from its form definition, once; the first showing does it, so that
     // a window that is never shown costs the start-up nothing but its object.
     void MakeControls();
     bool ControlsMade() const { return Made; }
 
-    int ModalResult() const { return Result; }
-    // A result other than none ends a modal showing once the event being handled is done.
-    void SetModalResult(int Value);
-
-    // Ends a modal showing (with the result Cancel unless one is set already); otherwise hides the window.
-    void Close();
-
 protected:
-    // Pressing Button (click, Space while it holds the focus, Enter, Esc) first sets the result to
-    // Value and then runs the click handlers connected after this call.
-    void SetButtonResult(QPushButton* Button, int Value);
     // Enter presses the focused button, or Default when the focus is elsewhere; Esc presses Cancel
-    // wherever the focus is. Either may be nullptr.
+    // wherever the focus is, and does nothing when there is none (Qt's dialogs would reject). Either
+    // may be nullptr. The buttons never become Qt's default buttons, which would change their look.
     void SetDefaultButton(QPushButton* Default);
     void SetCancelButton(QPushButton* Cancel);
-    // Runs at the first showing, once the first control holds the focus and before the result is set
-    // to none: the place for that control's focus entry.
+    // Runs at the first showing, once the first control holds the focus: the place for that control's
+    // focus entry.
     virtual void FirstFocusEntered(QWidget* Control);
     // Lays the controls out and connects them; run by MakeControls.
     virtual void CreateControls() = 0;
 
     void keyPressEvent(QKeyEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
 
 private:
-    int Result = mrNone;
     bool ShownBefore = false;
     bool Made = false;
     QPointer<QWidget> LastFocus;
     // The window that was active when a showing began.
     QPointer<QWidget> Owner;
-    QEventLoop* Loop = nullptr;
     QPushButton* PressedByEnter = nullptr;
     QPushButton* PressedByEsc = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "platform/qt/QtOpenDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QPointer>
 #include <QSettings>
 
 namespace {
@@ -104,16 +106,25 @@ void TQtOpenDialog::Prepare(QFileDialog& Dialog) const
 
 bool TQtOpenDialog::Execute()
 {
-    QFileDialog Dialog(Parent);
-    Prepare(Dialog);
-    if (Dialog.exec() != QDialog::Accepted)
-        return false;
-    const QStringList Chosen = Dialog.selectedFiles();
-    if (Chosen.isEmpty())
-        return false;
-    FileName = ToPath(QFileInfo(Chosen.first()).absoluteFilePath());
-    LastNameFilter = Dialog.selectedNameFilter();
-    return true;
+    const QPointer<QWidget> Owner = QApplication::activeWindow();
+    bool Confirmed = false;
+    {
+        QFileDialog Dialog(Parent);
+        Prepare(Dialog);
+        const QStringList Chosen = Dialog.exec() == QDialog::Accepted ? Dialog.selectedFiles() : QStringList();
+        if (!Chosen.isEmpty()) {
+            FileName = ToPath(QFileInfo(Chosen.first()).absoluteFilePath());
+            LastNameFilter = Dialog.selectedNameFilter();
+            Confirmed = true;
+        }
+    }
+    // The window that was active gets the activation back once the dialog's window is gone, as a window
+    // manager would give it; without one the keyboard focus, and a screen reader's, would be nowhere.
+    if (Owner && Owner->isVisible()) {
+        Owner->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return Confirmed;
 }
 
 void KeepNoQtSettings()

@@ -307,3 +307,44 @@ TEST_F(CalendarDrawingTest, CanvasFailurePropagates)
 }
 
 } // namespace
+
+// Where the title and each month's block stand on the screen, worked out from the line plan above on the
+// recording canvas (7 pixels a character at 8 points, 11-pixel lines; the title 9 pixels a character and
+// 15 high at 11 points): blocks 29 characters (203 pixels) apart from the column origin 26, from the
+// month-name line (3 + 8q) * 11 to below the fifth week row, (10 + 8q) * 11; the third block of a row
+// ends with the longest line, a week row of 87 characters. Each month's name is drawn inside its block.
+TEST_F(CalendarDrawingTest, MonthBlocksInFourRowsOfThreeBelowTheTitle)
+{
+    TRecordingCanvas Canvas;
+    const TCalendarParts Parts = MeasureCalendarParts(Calendar, TDrawingMode::Screen, 640, 0, Canvas);
+    EXPECT_EQ(Parts.Title.Left, (640 - 17 * 9) / 2);
+    EXPECT_EQ(Parts.Title.Top, 11);
+    EXPECT_EQ(Parts.Title.Right, (640 - 17 * 9) / 2 + 17 * 9);
+    EXPECT_EQ(Parts.Title.Bottom, 11 + 15);
+    for (int Month = 1; Month <= 12; ++Month) {
+        SCOPED_TRACE(Month);
+        const int q = (Month - 1) / 3, Column = (Month - 1) % 3;
+        const TCalendarExtent& Block = Parts.Months[Month];
+        EXPECT_EQ(Block.Left, 26 + 203 * Column);
+        EXPECT_EQ(Block.Right, Column < 2 ? 26 + 203 * (Column + 1) : 26 + 87 * 7);
+        EXPECT_EQ(Block.Top, (3 + 8 * q) * 11);
+        EXPECT_EQ(Block.Bottom, (10 + 8 * q) * 11);
+        EXPECT_GE(Block.Top, Parts.Title.Bottom);
+    }
+
+    TRecordingCanvas Drawn;
+    DrawOnScreen(Drawn);
+    const char* const Names[] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                 "July", "August",  "September", "October", "November", "December"};
+    for (const auto& Output : Drawn.Outputs()) {
+        for (int Month = 1; Month <= 12; ++Month) {
+            const auto At = Output.Text.find(Names[Month]);
+            if (At == std::string::npos || Output.Text.find("Calendar") != std::string::npos)
+                continue;
+            SCOPED_TRACE(Names[Month]);
+            const double X = Output.X + 7.0 * static_cast<double>(At);
+            const TCalendarExtent& Block = Parts.Months[Month];
+            EXPECT_TRUE(Block.Left <= X && X < Block.Right && Block.Top <= Output.Y && Output.Y < Block.Bottom);
+        }
+    }
+}

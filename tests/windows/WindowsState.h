@@ -46,6 +46,9 @@ private:
     QStringList& NoticeBoxes;
 };
 
+// The members are made in the order they stand and go in the reverse order: the platform is installed
+// once the sinks it writes to exist, and the windows, made last by Start, go first. Tests reach the windows
+// as the program does, as Form1, Form2 and Form3.
 class TWindowsState
 {
 public:
@@ -59,14 +62,6 @@ public:
         Form3 = nullptr;
         Platform.Today = Today;
         Platform.Directory = Dir.Path().string();
-    }
-
-    ~TWindowsState()
-    {
-        // The windows go before the platform they were made on: their dialogs are the platform's.
-        Year.reset();
-        Notice.reset();
-        Main.reset();
     }
 
     // Creates the windows as start-up does: Form1 (running FormCreate), Form2, Form3.
@@ -90,16 +85,14 @@ public:
     QStringList Errors;
     QStringList Notices;
     TWindowsPlatform Platform{Errors, Notices};
-
-private:
     TPlatformGuard Installed{Platform};
-
-public:
     // The platform's dialogs, scripted by the test before the windows make them.
     TScriptedOpenDialog* const OpenDialog = &Platform.HolidayFileDialog;
     TScriptedOpenDialog* const PictureDialog = Platform.PictureDialog;
     TScriptedPrinterSetupDialog* const SetupDialog = Platform.SetupDialog;
 
+private:
+    // The windows, which go before the platform they were made on: their dialogs are the platform's.
     std::unique_ptr<TForm1> Main;
     std::unique_ptr<TForm2> Year;
     std::unique_ptr<TForm3> Notice;

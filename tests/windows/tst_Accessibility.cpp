@@ -1,18 +1,25 @@
 // What a screen reader finds in the windows: the calendar surface named and described as it reads,
 // its months as children, the news of a new year, the picture by its name, the buttons by their
-// captions, the year field by its label.
+// captions, the year field by its label. Over the AT-SPI bus, as a reader asks: the windows' roles,
+// each month in its own block, and every piece of a field's text answered at once.
 
+#include "platform/qt/QtOpenDialog.h"
+#include "tests/support/QtAtSpi.h"
 #include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/windows/WindowsState.h"
+#include "windows/Accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -47,6 +54,46 @@ QStringList ChildTexts(QWidget* Widget)
         Texts << (Child ? Child->text(QAccessible::Name) : QStringLiteral("<no child>"));
     }
     return Texts;
+}
+
+// The text methods a reader asks with, and the piece each asks for.
+const std::pair<const char*, TPieceWanted> TextMethods[] = {
+    {"GetTextAtOffset", TPieceWanted::At},
+    {"GetTextBeforeOffset", TPieceWanted::Before},
+    {"GetTextAfterOffset", TPieceWanted::After},
+};
+
+// Asks Field, which holds Text, for every boundary kind at every offset from 0 to two past the end,
+// before, at and after, each within a quarter of a second (the watchdog of TAtSpiClient ends the run when
+// an answer never comes); each answer is a piece of Text that lies where it says. The line at any offset
+// is the whole text, the character at 0 its first. Then the application still answers.
+void CheckEveryBoundary(TAtSpiClient& Client, const TAtSpiObject& Field, const QString& Text)
+{
+    constexpr int BoundMs = 250;
+    const auto Count = Client.CharacterCount(Field);
+    QVERIFY2(Count, qPrintable(Client.LastFailure()));
+    QCOMPARE(*Count, int(Text.size()));
+    for (const auto& [Method, Wanted] : TextMethods) {
+        for (unsigned Boundary = 0; Boundary < AtSpiBoundaries; ++Boundary) {
+            for (int Offset = 0; Offset <= Text.size() + 2; ++Offset) {
+                const QString Asked = QStringLiteral("%1(%2, boundary %3)").arg(Method).arg(Offset).arg(Boundary);
+                QElapsedTimer Clock;
+                Clock.start();
+                const auto Piece = Client.TextPiece(Field, QString::fromLatin1(Method), Offset, Boundary);
+                QVERIFY2(Piece, qPrintable(Client.LastFailure()));
+                QVERIFY2(Clock.elapsed() < BoundMs, qPrintable(Asked + " was slow"));
+                QVERIFY2(0 <= Piece->Start && Piece->Start <= Piece->End && Piece->End <= Text.size(),
+                         qPrintable(Asked + QStringLiteral(": %1..%2").arg(Piece->Start).arg(Piece->End)));
+                QCOMPARE(Piece->Text, Text.mid(Piece->Start, Piece->End - Piece->Start));
+                // Line start and line end are 5 and 6 on the bus.
+                if (Wanted == TPieceWanted::At && (Boundary == 5 || Boundary == 6))
+                    QCOMPARE(Piece->Text, Text);
+                if (Wanted == TPieceWanted::At && Boundary == 0 && Offset == 0)
+                    QCOMPARE(Piece->Text, Text.left(1));
+            }
+        }
+    }
+    QVERIFY2(Client.Role(Client.Application()), qPrintable(Client.LastFailure()));
 }
 
 } // namespace
@@ -203,6 +250,171 @@ private slots:
         QWidget* Field = Control(Form2, "yearStr");
         QCOMPARE(Accessible(Field, QAccessible::Name), QString("Enter year : "));
         QCOMPARE(QAccessible::queryAccessibleInterface(Field)->role(), QAccessible::EditableText);
+    }
+
+    // A piece of a field's text as a reader asks for it, worked out by hand: a word runs to the next
+    // word's start, spaces after it included; the line is the whole field; before the first piece and
+    // after the last there is none.
+    void textPiecesOfAField_data()
+    {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("Offset");
+        QTest::addColumn<int>("Boundary");
+        QTest::addColumn<int>("Wanted");
+        QTest::addColumn<int>("Start");
+        QTest::addColumn<int>("End");
+        const int At = int(TPieceWanted::At), Before = int(TPieceWanted::Before), After = int(TPieceWanted::After);
+        const int Char = QAccessible::CharBoundary, Word = QAccessible::WordBoundary, Line = QAccessible::LineBoundary,
+                  Sentence = QAccessible::SentenceBoundary;
+        QTest::newRow("char at 0") << "2030" << 0 << Char << At << 0 << 1;
+        QTest::newRow("char at the end is none") << "2030" << 4 << Char << At << 4 << 4;
+        QTest::newRow("char before the end") << "2030" << 4 << Char << Before << 3 << 4;
+        QTest::newRow("char after the last") << "2030" << 3 << Char << After << 4 << 4;
+        QTest::newRow("word at the end is the last") << "2030" << 4 << Word << At << 0 << 4;
+        QTest::newRow("word past the end") << "2030" << 9 << Word << At << 0 << 4;
+        QTest::newRow("word with its spaces") << "kitten  2.bmp" << 6 << Word << At << 0 << 8;
+        QTest::newRow("second word") << "kitten  2.bmp" << 8 << Word << At << 8 << 13;
+        QTest::newRow("word before the second") << "kitten  2.bmp" << 12 << Word << Before << 0 << 8;
+        QTest::newRow("word after the first") << "kitten  2.bmp" << 2 << Word << After << 8 << 13;
+        QTest::newRow("no word before the first") << "kitten  2.bmp" << 3 << Word << Before << 0 << 0;
+        QTest::newRow("leading spaces go with the first word") << "  ab cd" << 0 << Word << At << 0 << 5;
+        QTest::newRow("line at the end") << "203" << 3 << Line << At << 0 << 3;
+        QTest::newRow("sentence is the line") << "a. b." << 4 << Sentence << At << 0 << 5;
+        QTest::newRow("no line after") << "203" << 1 << Line << After << 3 << 3;
+        QTest::newRow("empty field") << "" << 0 << Word << At << 0 << 0;
+        QTest::newRow("before 0 is clamped") << "abc" << -5 << Char << At << 0 << 1;
+    }
+    void textPiecesOfAField()
+    {
+        QFETCH(QString, Text);
+        QFETCH(int, Offset);
+        QFETCH(int, Boundary);
+        QFETCH(int, Wanted);
+        QFETCH(int, Start);
+        QFETCH(int, End);
+        const TTextPiece Piece = TextPiece(Text, Offset, QAccessible::TextBoundaryType(Boundary), TPieceWanted(Wanted));
+        QCOMPARE(Piece.Start, Start);
+        QCOMPARE(Piece.End, End);
+        QCOMPARE(Piece.Text, Text.mid(Start, End - Start));
+    }
+
+    // Over the bus, as a reader asks: the year field (empty, the year, letters, words) and the picture
+    // dialog's file name field answer every piece of their text at once.
+    void everyTextPieceAnswersAtOnce_data()
+    {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<bool>("InFileDialog");
+        QTest::newRow("empty year") << "" << false;
+        QTest::newRow("year") << "2030" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("words") << "20 30  x" << false;
+        QTest::newRow("file name") << "kitten 2.bmp" << true;
+    }
+    void everyTextPieceAnswersAtOnce()
+    {
+        QFETCH(QString, Text);
+        QFETCH(bool, InFileDialog);
+        if (!NoBridge.isEmpty())
+            QSKIP(qPrintable("questions over the AT-SPI bus need a bridge that is on: " + NoBridge));
+        TAtSpiClient Client;
+        QVERIFY2(Client.Failure().isEmpty(), qPrintable(Client.Failure()));
+
+        if (InFileDialog) {
+            TQtOpenDialog Setup(Form1);
+            QFileDialog Dialog(Form1);
+            Setup.Prepare(Dialog);
+            Dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+            auto* Edit = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(Edit);
+            Edit->setText(Text);
+            // Named by its label, as a reader hears it.
+            const auto Field = Client.Find(Client.Application(), TAtSpiRole::Text, QStringLiteral("File name:"));
+            QVERIFY2(Field, "the file name field is not on the bus");
+            CheckEveryBoundary(Client, *Field, Text);
+            return;
+        }
+        bool Checked = false;
+        WhenModalShown([&](QWidget* Dialog) {
+            QTest::keyClicks(Control(Dialog, "yearStr"), Text);
+            const auto Field = Client.Find(Client.Application(), TAtSpiRole::Text, QStringLiteral("Enter year : "));
+            if (Field)
+                CheckEveryBoundary(Client, *Field, Text);
+            Checked = Field.has_value();
+            QTest::keyClick(Control(Dialog, "yearStr"), Qt::Key_Escape);
+        });
+        Form2->exec();
+        QVERIFY2(Checked, "the year field is not on the bus");
+        QCOMPARE(Form2->YearText(), Text);
+    }
+
+    // The main window is a frame named by the calendar's title, the year dialog a dialog with its field
+    // named by its label, the notice an alert whose text is a label inside it.
+    void windowsHaveTheirRoles()
+    {
+        if (!NoBridge.isEmpty())
+            QSKIP(qPrintable("questions over the AT-SPI bus need a bridge that is on: " + NoBridge));
+        TAtSpiClient Client;
+        QVERIFY2(Client.Failure().isEmpty(), qPrintable(Client.Failure()));
+        QVERIFY(Client.Find(Client.Application(), TAtSpiRole::Frame, QStringLiteral("Calendar for 2024")));
+
+        bool Seen = false;
+        WhenModalShown([&](QWidget* Dialog) {
+            const auto Window =
+                Client.Find(Client.Application(), TAtSpiRole::Dialog, QStringLiteral("Year of Calendar"));
+            Seen = Window && Client.Find(*Window, TAtSpiRole::Text, QStringLiteral("Enter year : "));
+            QTest::keyClick(Control(Dialog, "yearStr"), Qt::Key_Escape);
+        });
+        Form2->exec();
+        QVERIFY2(Seen, "no dialog \"Year of Calendar\" with the field \"Enter year : \" on the bus");
+
+        Seen = false;
+        WhenModalShown([&](QWidget* Notice) {
+            const auto Window =
+                Client.Find(Client.Application(), TAtSpiRole::Alert, QStringLiteral("Internal Font setting"));
+            Seen = Window && Client.Find(*Window, TAtSpiRole::Label, QStringLiteral("A6 setup complete!"));
+            QTest::keyClick(Control(Notice, "BitBtn1"), Qt::Key_Return);
+        });
+        QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
+        QVERIFY2(Seen, "no alert \"Internal Font setting\" with the label \"A6 setup complete!\" on the bus");
+    }
+
+    // Each month in its own block on the screen: four rows of three, January to March on top, side by
+    // side without overlapping, each row below the one before, all on the surface and below its top,
+    // where the title stands.
+    void monthsStandInFourRowsOfThree()
+    {
+        if (!NoBridge.isEmpty())
+            QSKIP(qPrintable("questions over the AT-SPI bus need a bridge that is on: " + NoBridge));
+        TAtSpiClient Client;
+        QVERIFY2(Client.Failure().isEmpty(), qPrintable(Client.Failure()));
+        const auto Surface = Client.Find(Client.Application(), TAtSpiRole::Image, QStringLiteral("Calendar for 2024"));
+        QVERIFY(Surface);
+        const auto Whole = Client.Extents(*Surface);
+        QVERIFY2(Whole, qPrintable(Client.LastFailure()));
+        const std::vector<TAtSpiObject> Months = Client.Children(*Surface);
+        QCOMPARE(int(Months.size()), 12);
+        std::vector<QRect> Blocks;
+        for (const TAtSpiObject& Month : Months) {
+            const auto Block = Client.Extents(Month);
+            QVERIFY2(Block, qPrintable(Client.LastFailure()));
+            QVERIFY(!Block->isEmpty());
+            QVERIFY(Whole->contains(*Block));
+            Blocks.push_back(*Block);
+        }
+        QVERIFY(Client.Name(Months[4]).startsWith("May: "));
+        for (int Row = 0; Row < 4; ++Row) {
+            const QRect* First = &Blocks[std::size_t(3 * Row)];
+            QVERIFY(First->top() > Whole->top());
+            if (Row > 0)
+                QVERIFY(First->top() > Blocks[std::size_t(3 * Row - 1)].bottom());
+            for (int Column = 1; Column < 3; ++Column) {
+                const QRect& Block = Blocks[std::size_t(3 * Row + Column)];
+                QCOMPARE(Block.top(), First->top());
+                QCOMPARE(Block.bottom(), First->bottom());
+                QVERIFY(Block.left() > Blocks[std::size_t(3 * Row + Column - 1)].right());
+            }
+        }
     }
 
 private:

@@ -60,7 +60,7 @@ private slots:
     {
         StartWithTheYearsFile();
         TForm1* Form = Form1;
-        QVERIFY(Form == State->Main.get());
+        QVERIFY(Form);
         QVERIFY(Form->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(Form->size(), QSize(648, 770));
         QCOMPARE(Control(Form, "Panel1")->geometry(), QRect(0, 0, 648, 770));

@@ -140,9 +140,9 @@ private slots:
             WhenModalShown([&](QWidget* Dialog) {
                 QCOMPARE(Dialog, Form2);
                 Play(Dialog, Steps);
-                Closed = Form2->ModalResult() != mrNone;
+                Closed = !Form2->isVisible();
                 if (!Closed)
-                    Form2->Close(); // so that a failing row does not hang
+                    Form2->reject(); // so that a failing row does not hang
             });
             const QImage Before = Form1->PaintBoxCanvas().FinishedImage().copy();
             const bool LastWithError = Showing == Showings.size() - 1 && !Error.isEmpty();
