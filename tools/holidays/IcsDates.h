@@ -3,6 +3,7 @@
 
 #include "tools/holidays/YearFile.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ inline constexpr long DefaultRepeatLimit = 100000;
 // end of the year, and each day an event adds. A holiday calendar takes a few thousand; the budget
 // answers a file made to keep the expansion busy within a few seconds.
 inline constexpr long DefaultExpansionBudget = 1000000;
+// How long the whole expansion of one year may take: a step cannot see how long libical searches inside
+// one call (a rule whose filters match in no month keeps it searching up to the year 20000).
+inline constexpr std::chrono::milliseconds DefaultExpansionTime{5000};
 // The years a rule is followed correctly in: libical counts weekdays by the Julian calendar before 1583
 // (where the calendar counts them by the Gregorian one), and its rules end after 2582.
 inline constexpr int FirstIcsYear = 1583;
@@ -41,9 +45,10 @@ public:
     // matched by its date. Each day once, in date order.
     // Throws THolidayToolError: YearOutOfReach outside FirstIcsYear..LastIcsYear, TooManyRepeats when a
     // rule gives more than RepeatLimit instances before the end of Year, ExpansionTooLong when the
-    // whole expansion takes more than Budget steps.
+    // whole expansion takes more than Budget steps, ExpansionTooSlow when it takes longer than TimeLimit.
     std::vector<TIcsDate> DatesInYear(int Year, long RepeatLimit = DefaultRepeatLimit,
-                                      long Budget = DefaultExpansionBudget) const;
+                                      long Budget = DefaultExpansionBudget,
+                                      std::chrono::milliseconds TimeLimit = DefaultExpansionTime) const;
 
     const std::vector<std::string>& Notes() const;
     // The summaries of the events whose rule repeats hourly or more often: such a rule is not followed

@@ -46,6 +46,15 @@ THolidayToolError THolidayToolError::NoDatesInYear(const std::string& Path, int 
     return THolidayToolError("no event of " + Path + " falls in " + std::to_string(Year) + "; nothing written");
 }
 
+THolidayToolError THolidayToolError::ExpansionTooSlow(const std::string& Path, long long Milliseconds, int Year)
+{
+    const std::string Limit = Milliseconds % 1000 == 0 ? std::to_string(Milliseconds / 1000) + " seconds"
+                                                       : std::to_string(Milliseconds) + " milliseconds";
+    return THolidayToolError("the events of " + Path + " take longer than " + Limit +
+                             " to expand up to the end of " + std::to_string(Year) +
+                             " (a calendar of holidays takes a fraction of a second); nothing written");
+}
+
 THolidayToolError THolidayToolError::TooManyRepeats(const std::string& Summary, long Limit, int Year)
 {
     return THolidayToolError("the event \"" + Summary + "\" repeats more than " + std::to_string(Limit) +

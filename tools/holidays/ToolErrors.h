@@ -20,6 +20,8 @@ public:
     static THolidayToolError YearOutOfReach(int Year, int First, int Last);
     // "expanding the events of <Path> up to the end of <Year> takes more than <Budget> steps ..."
     static THolidayToolError ExpansionTooLong(const std::string& Path, long Budget, int Year);
+    // "the events of <Path> take longer than <Milliseconds> ms to expand up to the end of <Year> ..."
+    static THolidayToolError ExpansionTooSlow(const std::string& Path, long long Milliseconds, int Year);
     // "no event of <Path> falls in <Year>; nothing written"
     static THolidayToolError NoDatesInYear(const std::string& Path, int Year);
     // "the event "<Summary>" repeats more than <Limit> times up to the end of <Year>"
