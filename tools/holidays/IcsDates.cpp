@@ -6,12 +6,16 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <strings.h>
 #include <utility>
 
 namespace {
@@ -222,8 +226,8 @@ private:
         const std::size_t Place = Line.find(".c:");
         const std::size_t Text = Place == std::string::npos ? std::string::npos : Line.find(": ", Place);
         const std::size_t FileStart = Place == std::string::npos ? 0 : Line.rfind('/', Place) + 1;
-        const bool Libraries = Text != std::string::npos && Line.compare(FileStart, 4, "ical") == 0 &&
-                               Line.find(' ') > Place;
+        const bool Libraries =
+            Text != std::string::npos && Line.compare(FileStart, 4, "ical") == 0 && Line.find(' ') > Place;
         if (!Libraries) {
             if (Saved != nullptr) {
                 std::fwrite(Line.data(), 1, Line.size(), Saved);
@@ -248,6 +252,119 @@ private:
         if (!Pending.empty())
             Take(Pending);
         Pending.clear();
+    }
+};
+
+// The name the reading gives the line of a rule (RRULE, EXRULE: X-YEARCALENDAR-RRULE), so that libical
+// keeps its text, not its 3 KB form of it; the observances of the time zones get theirs back after the
+// reading, and the events read theirs from the text.
+constexpr std::string_view KeptRulePrefix = "X-YEARCALENDAR-";
+
+// The texts of the rules of Kind (RRULE, EXRULE) of Component that the reading kept as text.
+std::vector<std::string> KeptRuleTexts(icalcomponent* Component, icalproperty_kind Kind)
+{
+    const std::string Name = std::string(KeptRulePrefix) + icalproperty_kind_to_string(Kind);
+    std::vector<std::string> Texts;
+    for (icalproperty* Property : PropertiesOf(Component, ICAL_X_PROPERTY)) {
+        const char* PropertyName = icalproperty_get_x_name(Property);
+        const char* Value = icalproperty_get_x(Property);
+        if (PropertyName != nullptr && Value != nullptr && ::strcasecmp(PropertyName, Name.c_str()) == 0)
+            Texts.emplace_back(Value);
+    }
+    return Texts;
+}
+
+// The text handed to libical's parser in pieces of at most the size it asks for, each ending at the end
+// of a line or within it, as libical's own reading of a string gives them (up to a NUL byte, if any),
+// but without its search of the whole rest of the text for each piece: a text without line feeds
+// would take it hours. The lines and the rules are counted and the clock watched, and the reading
+// stops at the first of the limits: libical keeps some 400 bytes for a line and 3 KB for a rule, and
+// takes a time that grows with the square of their number for the lines it cannot read in one
+// component.
+class TLineSource
+{
+public:
+    enum class TStop
+    {
+        None,
+        Lines,
+        Rules,
+        Time,
+    };
+
+    TLineSource(const std::string& Text, std::chrono::milliseconds TimeLimit)
+        : Next(Text.c_str()), End(Text.c_str() + std::strlen(Text.c_str())),
+          Deadline(std::chrono::steady_clock::now() + TimeLimit)
+    {
+    }
+
+    TStop Stopped() const { return Stop; }
+
+    static char* Piece(char* Out, std::size_t Size, void* Source)
+    {
+        return static_cast<TLineSource*>(Source)->Take(Out, Size);
+    }
+
+private:
+    const char* Next;
+    const char* End;
+    std::chrono::steady_clock::time_point Deadline;
+    bool AtLineStart = true;
+    long Lines = 0;
+    long Rules = 0;
+    TStop Stop = TStop::None;
+
+    char* Take(char* Out, std::size_t Size)
+    {
+        if (Stop != TStop::None || Next == End || Size < 2)
+            return nullptr;
+        if (std::chrono::steady_clock::now() > Deadline) {
+            Stop = TStop::Time;
+            return nullptr;
+        }
+        const std::size_t Length = std::min<std::size_t>(Size - 1, static_cast<std::size_t>(End - Next));
+        const char* LineEnd = static_cast<const char*>(std::memchr(Next, '\n', Length));
+        const std::size_t Taken = LineEnd != nullptr ? static_cast<std::size_t>(LineEnd - Next) + 1 : Length;
+        if (AtLineStart) {
+            if (++Lines > MaxIcsLines) {
+                Stop = TStop::Lines;
+                return nullptr;
+            }
+            if (StartsWithName(Next, Taken, "RRULE") || StartsWithName(Next, Taken, "EXRULE")) {
+                if (++Rules > MaxIcsRules) {
+                    Stop = TStop::Rules;
+                    return nullptr;
+                }
+                if (Size - 1 > KeptRulePrefix.size()) {
+                    const std::size_t Rest = std::min(Taken, Size - 1 - KeptRulePrefix.size());
+                    std::memcpy(Out, KeptRulePrefix.data(), KeptRulePrefix.size());
+                    return Copy(Out + KeptRulePrefix.size(), Rest, Rest == Taken && LineEnd != nullptr) -
+                           KeptRulePrefix.size();
+                }
+            }
+        }
+        return Copy(Out, Taken, LineEnd != nullptr);
+    }
+
+    // Length bytes from Next, to Out; EndsLine when they end the line.
+    char* Copy(char* Out, std::size_t Length, bool EndsLine)
+    {
+        std::memcpy(Out, Next, Length);
+        Out[Length] = '\0';
+        Next += Length;
+        AtLineStart = EndsLine;
+        return Out;
+    }
+
+    // Whether the line begins with the property Name, in any case, followed by ':' or ';'.
+    static bool StartsWithName(const char* Line, std::size_t Length, std::string_view Name)
+    {
+        if (Length <= Name.size())
+            return false;
+        for (std::size_t Index = 0; Index < Name.size(); ++Index)
+            if (std::toupper(static_cast<unsigned char>(Line[Index])) != Name[Index])
+                return false;
+        return Line[Name.size()] == ':' || Line[Name.size()] == ';';
     }
 };
 
@@ -277,8 +394,7 @@ int FewestDaysIn(int Month)
 }
 
 // How many values one of a rule's BY lists holds.
-template <std::size_t Size>
-int CountOf(const short (&List)[Size])
+template <std::size_t Size> int CountOf(const short (&List)[Size])
 {
     int Count = 0;
     while (static_cast<std::size_t>(Count) < Size && List[Count] != ICAL_RECURRENCE_ARRAY_MAX)
@@ -354,12 +470,12 @@ TZoneRuleFault ZoneRuleFault(const icalrecurrencetype& Rule)
             if (Rule.by_month_day[Index] != Rule.by_month_day[0] + Index)
                 return TZoneRuleFault::Unusual;
         return Rule.by_month_day[0] >= 1 && Rule.by_month_day[6] <= FewestDaysIn(Month) ? TZoneRuleFault::None
-                                                                                          : TZoneRuleFault::Unusual;
+                                                                                        : TZoneRuleFault::Unusual;
     }
     if (MonthDays == 1) {
         const int Day = Rule.by_month_day[0];
         return Day != 0 && (Day > 0 ? Day : -Day) <= FewestDaysIn(Month) ? TZoneRuleFault::None
-                                                                          : TZoneRuleFault::Unusual;
+                                                                         : TZoneRuleFault::Unusual;
     }
     return TZoneRuleFault::None;
 }
@@ -499,22 +615,19 @@ struct TMoved
 struct TSeriesMoves
 {
     std::vector<TMoved> Moves;
-    TInstanceSet All;                         // Moves[i] at index i
-    TInstanceSet AndFuture;                   // those that move the later ones too
+    TInstanceSet All;                        // Moves[i] at index i
+    TInstanceSet AndFuture;                  // those that move the later ones too
     std::vector<std::size_t> AndFutureMoves; // the index in Moves of each member of AndFuture
 };
 
-// A rule of an event, read from its property each time it is followed: libical's form of a rule takes
-// nearly 3 KB, the property is there anyway.
+// A rule of an event, kept as its text ("FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=3") and read again each time
+// it is followed: libical's own form of a rule takes nearly 3 KB, its text some 40 bytes.
 struct TRule
 {
-    icalproperty* Property;
+    std::string Text;
     bool IsExclusion;
 
-    icalrecurrencetype Recurrence() const
-    {
-        return IsExclusion ? icalproperty_get_exrule(Property) : icalproperty_get_rrule(Property);
-    }
+    icalrecurrencetype Recurrence() const { return icalrecurrencetype_from_string(Text.c_str()); }
 };
 
 struct TEvent
@@ -647,8 +760,7 @@ private:
 
     // The instances of Rule up to the end of the year, each given to Take once; DTSTART only with
     // WithStart, as it is the first instance of a series whether or not the rule gives it.
-    template <typename TTake>
-    void FollowRule(const TRule& Rule, const TEvent& Event, bool WithStart, const TTake& Take)
+    template <typename TTake> void FollowRule(const TRule& Rule, const TEvent& Event, bool WithStart, const TTake& Take)
     {
         icalrecurrencetype Recurrence = Rule.Recurrence();
         const icaltimetype& Start = Event.Start;
@@ -748,8 +860,10 @@ struct TIcsCalendar::TState
 
     // A time zone's own rule that changes its offset more often than once a year (no zone does), or
     // finds its day only in some years, would keep libical expanding or searching without end; the rule
-    // is taken out, the zone keeps its first offset. Past MaxZoneChanges in all, a zone keeps no rule
-    // and no extra date.
+    // is not followed, the zone keeps its first offset. Past MaxZoneChanges in all, a zone keeps no rule.
+    // A rule not followed becomes one that gives the observance's start alone, which is what libical
+    // makes of an observance without a rule: taking the property out would walk all the properties of
+    // the observance for each rule, and an observance of a hundred thousand rules would take minutes.
     void TameTimeZone(icalcomponent* Zone)
     {
         icalproperty* IdProperty = icalcomponent_get_first_property(Zone, ICAL_TZID_PROPERTY);
@@ -760,8 +874,8 @@ struct TIcsCalendar::TState
         long Changes = 0;
         for (icalcomponent* Observance : Observances) {
             icalproperty* Begins = icalcomponent_get_first_property(Observance, ICAL_DTSTART_PROPERTY);
-            const int FirstYear = Begins != nullptr ? std::clamp(icalproperty_get_dtstart(Begins).year, 0, LastIcsYear)
-                                                    : 0;
+            const int FirstYear =
+                Begins != nullptr ? std::clamp(icalproperty_get_dtstart(Begins).year, 0, LastIcsYear) : 0;
             Changes += 1 + static_cast<long>(PropertiesOf(Observance, ICAL_RDATE_PROPERTY).size());
             for (icalproperty* Rule : PropertiesOf(Observance, ICAL_RRULE_PROPERTY)) {
                 const TZoneRuleFault Fault = ZoneRuleFault(icalproperty_get_rrule(Rule));
@@ -776,8 +890,7 @@ struct TIcsCalendar::TState
                 else
                     Note("the time zone \"" + Id + "\" changes its offset by a rule that finds its day in some " +
                          "years only, or never; that rule of the zone is not followed");
-                icalcomponent_remove_property(Observance, Rule);
-                icalproperty_free(Rule);
+                Neutralize(Rule);
             }
         }
         if (Changes <= ZoneChangesLeft) {
@@ -786,15 +899,44 @@ struct TIcsCalendar::TState
         }
         if (ZoneChangesLeft > 0)
             Note("the time zones of the file change their offsets more than " + std::to_string(MaxZoneChanges) +
-                 " times up to " + std::to_string(LastIcsYear) + "; the rules and extra dates of \"" + Id +
+                 " times up to " + std::to_string(LastIcsYear) + "; the rules of \"" + Id +
                  "\" and of the zones after it are not followed");
         ZoneChangesLeft = 0;
         for (icalcomponent* Observance : Observances)
-            for (const icalproperty_kind Kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY})
-                for (icalproperty* Property : PropertiesOf(Observance, Kind)) {
-                    icalcomponent_remove_property(Observance, Property);
-                    icalproperty_free(Property);
-                }
+            for (icalproperty* Rule : PropertiesOf(Observance, ICAL_RRULE_PROPERTY))
+                Neutralize(Rule);
+    }
+
+    static void Neutralize(icalproperty* Rule)
+    {
+        icalrecurrencetype Once;
+        icalrecurrencetype_clear(&Once);
+        Once.freq = ICAL_YEARLY_RECURRENCE;
+        Once.count = 1;
+        icalproperty_set_rrule(Rule, Once);
+    }
+
+    // The rules of Kind (RRULE, EXRULE) of an event, as their texts: those the reading kept as text, and
+    // any libical read itself (one whose name a folded line splits). One that cannot be read is noted.
+    std::vector<std::string> EventRuleTexts(icalcomponent* Event, icalproperty_kind Kind, const std::string& Summary)
+    {
+        std::vector<std::string> Texts;
+        for (const std::string& Text : KeptRuleTexts(Event, Kind)) {
+            if (icalrecurrencetype_from_string(Text.c_str()).freq != ICAL_NO_RECURRENCE)
+                Texts.push_back(Text);
+            else
+                Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
+                     icalproperty_kind_to_string(Kind) + ":" + OneLine(Text.c_str()) + "; it is left out");
+        }
+        for (icalproperty* Rule : PropertiesOf(Event, Kind)) {
+            icalrecurrencetype Recurrence =
+                Kind == ICAL_EXRULE_PROPERTY ? icalproperty_get_exrule(Rule) : icalproperty_get_rrule(Rule);
+            char* Text = icalrecurrencetype_as_string_r(&Recurrence);
+            if (Text != nullptr)
+                Texts.emplace_back(Text);
+            icalmemory_free_buffer(Text);
+        }
+        return Texts;
     }
 
     void ReadEvent(icalcomponent* Component)
@@ -812,8 +954,8 @@ struct TIcsCalendar::TState
         Event.Days = Event.Start.is_date != 0 ? AllDayLength(Component) : 1;
         if (!Event.IsMovedCopy) {
             bool Reported = false;
-            for (icalproperty* Rule : PropertiesOf(Component, ICAL_RRULE_PROPERTY)) {
-                const icalrecurrencetype Recurrence = icalproperty_get_rrule(Rule);
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_RRULE_PROPERTY, Summary)) {
+                const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 const bool Followed =
                     Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE;
                 if (Followed && FallsOnNoDay(Recurrence))
@@ -827,8 +969,8 @@ struct TIcsCalendar::TState
                     Reported = true;
                 }
             }
-            for (icalproperty* Rule : PropertiesOf(Component, ICAL_EXRULE_PROPERTY)) {
-                const icalrecurrencetype Recurrence = icalproperty_get_exrule(Rule);
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_EXRULE_PROPERTY, Summary)) {
+                const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 if (FallsOnNoDay(Recurrence))
                     continue;
                 if (Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE)
@@ -859,13 +1001,29 @@ struct TIcsCalendar::TState
     }
 };
 
-TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : State(std::make_unique<TState>())
+TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name, std::chrono::milliseconds ReadingTime)
+    : State(std::make_unique<TState>())
 {
     State->Name = Name;
     // A malformed line is noted inside the component (X-LIC-ERROR) and skipped, never fatal.
     icalerror_set_errors_are_fatal(0);
     TLibraryDiagnostics Diagnostics;
-    State->Root.reset(icalparser_parse_string(Text.c_str()));
+    {
+        TLineSource Source(Text, ReadingTime);
+        const std::unique_ptr<icalparser, void (*)(icalparser*)> Parser(icalparser_new(), &icalparser_free);
+        icalparser_set_gen_data(Parser.get(), &Source);
+        State->Root.reset(icalparser_parse(Parser.get(), &TLineSource::Piece));
+        switch (Source.Stopped()) {
+        case TLineSource::TStop::None:
+            break;
+        case TLineSource::TStop::Lines:
+            throw THolidayToolError::TooManyIcsLines(Name, MaxIcsLines, "lines");
+        case TLineSource::TStop::Rules:
+            throw THolidayToolError::TooManyIcsLines(Name, MaxIcsRules, "rules (RRULE, EXRULE)");
+        case TLineSource::TStop::Time:
+            throw THolidayToolError::ReadingTooSlow(Name, ReadingTime.count());
+        }
+    }
     const std::vector<icalcomponent*> Calendars =
         State->Root ? CalendarsIn(State->Root.get()) : std::vector<icalcomponent*>{};
     if (Calendars.empty())
@@ -874,8 +1032,16 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
     // An END line without its BEGIN closes the component open before it (the calendar, an event, an
     // observance) early in libical's reading; what follows is then beside the calendar or in another
     // component, and an event finds a zone wherever it stands above it: every zone is tamed.
-    for (icalcomponent* Zone : AllComponentsOf(State->Root.get(), ICAL_VTIMEZONE_COMPONENT))
+    for (icalcomponent* Zone : AllComponentsOf(State->Root.get(), ICAL_VTIMEZONE_COMPONENT)) {
+        for (const icalcomponent_kind Kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
+            for (icalcomponent* Observance : ComponentsOf(Zone, Kind))
+                for (const std::string& Kept : KeptRuleTexts(Observance, ICAL_RRULE_PROPERTY)) {
+                    const icalrecurrencetype Rule = icalrecurrencetype_from_string(Kept.c_str());
+                    if (Rule.freq != ICAL_NO_RECURRENCE)
+                        icalcomponent_add_property(Observance, icalproperty_new_rrule(Rule));
+                }
         State->TameTimeZone(Zone);
+    }
     std::vector<icalcomponent*> Components;
     for (icalcomponent* Calendar : Calendars)
         for (icalcomponent* Event : ComponentsOf(Calendar, ICAL_VEVENT_COMPONENT))

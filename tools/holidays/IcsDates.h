@@ -10,6 +10,14 @@
 
 using TIcsDate = THolidayDate;
 
+// The lines of an iCalendar text read at most, and the rules (RRULE, EXRULE) among them: the iCalendar
+// library keeps some 400 bytes for a line and 3 KB for a rule, so that these bound the memory the reading
+// takes to a few hundred MB. A calendar of holidays holds a few thousand lines.
+inline constexpr long MaxIcsLines = 500000;
+inline constexpr long MaxIcsRules = 50000;
+// How long the reading may take: the iCalendar library takes a time that grows with the square of their
+// number for the lines it cannot read in one component.
+inline constexpr std::chrono::milliseconds DefaultReadingTime{5000};
 // How far one recurrence rule is followed before the text is refused as no holiday calendar.
 inline constexpr long DefaultRepeatLimit = 100000;
 // How many steps the whole expansion of one year may take: each instance a rule gives on the way to the
@@ -25,14 +33,17 @@ inline constexpr int FirstIcsYear = 1583;
 inline constexpr int LastIcsYear = 2582;
 
 // An iCalendar text, parsed once, whose events can be expanded for one year after another.
-// Parsing throws THolidayToolError::NotICalendar(Name) when Text holds no VCALENDAR. What libical could
+// Parsing throws THolidayToolError: NotICalendar(Name) when Text holds no VCALENDAR, TooManyIcsLines
+// past MaxIcsLines lines or MaxIcsRules rules, ReadingTooSlow when the reading takes longer than
+// ReadingTime. What libical could
 // not read, and the rules that are not followed, are kept as Notes, one line each, for standard error:
 // a rule or date libical cannot read (the event named with it), a time zone whose own rule changes its
 // offset more often than once a year, libical's own diagnostics.
 class TIcsCalendar
 {
 public:
-    TIcsCalendar(const std::string& Text, const std::string& Name);
+    TIcsCalendar(const std::string& Text, const std::string& Name,
+                 std::chrono::milliseconds ReadingTime = DefaultReadingTime);
     ~TIcsCalendar();
     TIcsCalendar(const TIcsCalendar&) = delete;
     TIcsCalendar& operator=(const TIcsCalendar&) = delete;

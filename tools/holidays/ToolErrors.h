@@ -16,6 +16,10 @@ public:
     static THolidayToolError NotICalendar(const std::string& Path, const std::string& What);
     // "<Path>: too large for a calendar of holidays (<Size>; at most <Limit> are read)"
     static THolidayToolError TooLargeIcs(const std::string& Path, std::uint64_t Size, std::uint64_t Limit);
+    // "<Path> holds more than <Limit> <What> (a calendar of holidays holds a few thousand); nothing written"
+    static THolidayToolError TooManyIcsLines(const std::string& Path, long Limit, const std::string& What);
+    // "<Path> takes longer than <Milliseconds> ms to read ..."
+    static THolidayToolError ReadingTooSlow(const std::string& Path, long long Milliseconds);
     // "from-ics reaches the years <First> to <Last> ...; <Year> is not among them"
     static THolidayToolError YearOutOfReach(int Year, int First, int Last);
     // "expanding the events of <Path> up to the end of <Year> takes more than <Budget> steps ..."
