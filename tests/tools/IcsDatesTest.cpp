@@ -449,8 +449,11 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
          TooManyRules, 0},
         {"lines libical cannot read, in one event",
          Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("EXDATE:1\n", 300000))), TooSlow, 0},
-        {"no line feed at all", std::string("BEGIN:VCALENDAR\r") + Repeated("X-A:1\r", 800000),
-         "x.ics is no iCalendar file (it holds no BEGIN:VCALENDAR ... END:VCALENDAR)", 0},
+        // Lines ended by carriage returns alone, as one server exports them.
+        {"no line feed at all",
+         "BEGIN:VCALENDAR\rVERSION:2.0\rBEGIN:VEVENT\rUID:a\rSUMMARY:Day\rDTSTART;VALUE=DATE:20270101\r" +
+             Repeated("X-A:1\r", 400000) + "END:VEVENT\rEND:VCALENDAR\r",
+         "", 1},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

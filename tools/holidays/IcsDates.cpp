@@ -275,12 +275,14 @@ std::vector<std::string> KeptRuleTexts(icalcomponent* Component, icalproperty_ki
 }
 
 // The text handed to libical's parser in pieces of at most the size it asks for, each ending at the end
-// of a line or within it, as libical's own reading of a string gives them (up to a NUL byte, if any),
-// but without its search of the whole rest of the text for each piece: a text without line feeds
-// would take it hours. The lines and the rules are counted and the clock watched, and the reading
-// stops at the first of the limits: libical keeps some 400 bytes for a line and 3 KB for a rule, and
-// takes a time that grows with the square of their number for the lines it cannot read in one
-// component.
+// of a line or within it, as libical's own reading of a string gives them: up to a NUL byte, if any; a
+// line ends at a line feed, or at a carriage return where no line feed follows in the rest of the text
+// (the export of a server that ends its lines so), which then reaches libical as a line feed. Unlike
+// libical's own reading, it does not search the whole rest of the text for each piece, which for a text
+// without line feeds took hours. The lines and the rules are counted and the clock watched, and the
+// reading stops at the first of the limits: libical keeps some 400 bytes for a line and 3 KB for a
+// rule, and takes a time that grows with the square of their number for the lines it cannot read in
+// one component.
 class TLineSource
 {
 public:
@@ -294,6 +296,7 @@ public:
 
     TLineSource(const std::string& Text, std::chrono::milliseconds TimeLimit)
         : Next(Text.c_str()), End(Text.c_str() + std::strlen(Text.c_str())),
+          LastLineFeed(static_cast<const char*>(::memrchr(Next, '\n', static_cast<std::size_t>(End - Next)))),
           Deadline(std::chrono::steady_clock::now() + TimeLimit)
     {
     }
@@ -308,6 +311,7 @@ public:
 private:
     const char* Next;
     const char* End;
+    const char* LastLineFeed; // nullptr when there is none
     std::chrono::steady_clock::time_point Deadline;
     bool AtLineStart = true;
     long Lines = 0;
@@ -323,7 +327,8 @@ private:
             return nullptr;
         }
         const std::size_t Length = std::min<std::size_t>(Size - 1, static_cast<std::size_t>(End - Next));
-        const char* LineEnd = static_cast<const char*>(std::memchr(Next, '\n', Length));
+        const bool ByLineFeeds = LastLineFeed != nullptr && Next <= LastLineFeed;
+        const char* LineEnd = static_cast<const char*>(std::memchr(Next, ByLineFeeds ? '\n' : '\r', Length));
         const std::size_t Taken = LineEnd != nullptr ? static_cast<std::size_t>(LineEnd - Next) + 1 : Length;
         if (AtLineStart) {
             if (++Lines > MaxIcsLines) {
@@ -350,6 +355,8 @@ private:
     char* Copy(char* Out, std::size_t Length, bool EndsLine)
     {
         std::memcpy(Out, Next, Length);
+        if (EndsLine)
+            Out[Length - 1] = '\n';
         Out[Length] = '\0';
         Next += Length;
         AtLineStart = EndsLine;
@@ -916,18 +923,14 @@ struct TIcsCalendar::TState
         icalproperty_set_rrule(Rule, Once);
     }
 
-    // The rules of Kind (RRULE, EXRULE) of an event, as their texts: those the reading kept as text, and
-    // any libical read itself (one whose name a folded line splits). One that cannot be read is noted.
-    std::vector<std::string> EventRuleTexts(icalcomponent* Event, icalproperty_kind Kind, const std::string& Summary)
+    // The rules of Kind (RRULE, EXRULE) of an event that can be read, as their texts: those the reading
+    // kept as text, and any libical read itself (one whose name a folded line splits).
+    static std::vector<std::string> EventRuleTexts(icalcomponent* Event, icalproperty_kind Kind)
     {
         std::vector<std::string> Texts;
-        for (const std::string& Text : KeptRuleTexts(Event, Kind)) {
+        for (const std::string& Text : KeptRuleTexts(Event, Kind))
             if (icalrecurrencetype_from_string(Text.c_str()).freq != ICAL_NO_RECURRENCE)
                 Texts.push_back(Text);
-            else
-                Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
-                     icalproperty_kind_to_string(Kind) + ":" + OneLine(Text.c_str()) + "; it is left out");
-        }
         for (icalproperty* Rule : PropertiesOf(Event, Kind)) {
             icalrecurrencetype Recurrence =
                 Kind == ICAL_EXRULE_PROPERTY ? icalproperty_get_exrule(Rule) : icalproperty_get_rrule(Rule);
@@ -945,6 +948,12 @@ struct TIcsCalendar::TState
         for (icalproperty* Error : PropertiesOf(Component, ICAL_XLICERROR_PROPERTY))
             Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
                  UnreadProperty(OneLine(icalproperty_get_xlicerror(Error))) + "; it is left out");
+        // libical reads the rules the reading kept as text only now.
+        for (const icalproperty_kind Kind : {ICAL_RRULE_PROPERTY, ICAL_EXRULE_PROPERTY})
+            for (const std::string& Text : KeptRuleTexts(Component, Kind))
+                if (icalrecurrencetype_from_string(Text.c_str()).freq == ICAL_NO_RECURRENCE)
+                    Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
+                         icalproperty_kind_to_string(Kind) + ":" + OneLine(Text.c_str()) + "; it is left out");
         TEvent Event{Component, icalcomponent_get_dtstart(Component), 1, Summary, false, {}, {}, nullptr, nullptr};
         Event.IsMovedCopy = !icaltime_is_null_time(icalcomponent_get_recurrenceid(Component));
         // A cancelled moved copy still takes its instance out of the series.
@@ -954,7 +963,7 @@ struct TIcsCalendar::TState
         Event.Days = Event.Start.is_date != 0 ? AllDayLength(Component) : 1;
         if (!Event.IsMovedCopy) {
             bool Reported = false;
-            for (const std::string& Rule : EventRuleTexts(Component, ICAL_RRULE_PROPERTY, Summary)) {
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_RRULE_PROPERTY)) {
                 const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 const bool Followed =
                     Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE;
@@ -969,7 +978,7 @@ struct TIcsCalendar::TState
                     Reported = true;
                 }
             }
-            for (const std::string& Rule : EventRuleTexts(Component, ICAL_EXRULE_PROPERTY, Summary)) {
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_EXRULE_PROPERTY)) {
                 const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 if (FallsOnNoDay(Recurrence))
                     continue;
