@@ -418,6 +418,7 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
         std::string Text;
         std::string Error; // empty: the dates come
         std::size_t Days;
+        std::chrono::milliseconds Reading = DefaultReadingTime;
     } Cases[] = {
         {"long counted rules", Many(1000, "DTSTART;VALUE=DATE:17540101\nRRULE:FREQ=DAILY;COUNT=99000\n"), Budget, 0},
         {"many daily rules", Many(20000, "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n"), Budget, 0},
@@ -448,7 +449,8 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
          Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("rrule:FREQ=YEARLY\n", 50001))),
          TooManyRules, 0},
         {"lines libical cannot read, in one event",
-         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("EXDATE:1\n", 300000))), TooSlow, 0},
+         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("EXDATE:1\n", 300000))), TooSlow, 0,
+         std::chrono::seconds(1)},
         // Lines ended by carriage returns alone, as one server exports them.
         {"no line feed at all",
          "BEGIN:VCALENDAR\rVERSION:2.0\rBEGIN:VEVENT\rUID:a\rSUMMARY:Day\rDTSTART;VALUE=DATE:20270101\r" +
@@ -458,9 +460,7 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const auto Started = std::chrono::steady_clock::now();
-        const auto Answer = [&] {
-            return TIcsCalendar(Case.Text, "x.ics", std::chrono::seconds(1)).DatesInYear(2027).size();
-        };
+        const auto Answer = [&] { return TIcsCalendar(Case.Text, "x.ics", Case.Reading).DatesInYear(2027).size(); };
         if (Case.Error.empty())
             EXPECT_EQ(Answer(), Case.Days);
         else
