@@ -435,6 +435,10 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
          Calendar("BEGIN:VEVENT\nUID:o\nSUMMARY:Outer\nDTSTART;VALUE=DATE:20270301\nBEGIN:VALARM\n" + FastZone() +
                   "END:VALARM\nEND:VEVENT\n"),
          "", 1},
+        {"a calendar inside 10000 other components",
+         Repeated("BEGIN:X-NEST\n", 10000) + Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n")) +
+             Repeated("END:X-NEST\n", 10000),
+         "", 1},
         {"200000 EXDATEs on a daily series", ManyExcludedDays(200000), "", EveryOtherDay},
         {"a zone of 45000 rules that change it every minute",
          Calendar("BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0100\n"

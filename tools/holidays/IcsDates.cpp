@@ -832,14 +832,16 @@ private:
     }
 };
 
-// The calendars in Root: Root itself, or those a file of several calendars holds.
+// The calendars in Root: Root itself, or those a file of several calendars holds; else those that stand
+// deeper, inside components of other kinds (a calendar wrapped in X- components).
 std::vector<icalcomponent*> CalendarsIn(icalcomponent* Root)
 {
     if (icalcomponent_isa(Root) == ICAL_VCALENDAR_COMPONENT)
         return {Root};
     if (icalcomponent_isa(Root) == ICAL_XROOT_COMPONENT)
-        return ComponentsOf(Root, ICAL_VCALENDAR_COMPONENT);
-    return {};
+        if (std::vector<icalcomponent*> Calendars = ComponentsOf(Root, ICAL_VCALENDAR_COMPONENT); !Calendars.empty())
+            return Calendars;
+    return AllComponentsOf(Root, ICAL_VCALENDAR_COMPONENT);
 }
 
 } // namespace
