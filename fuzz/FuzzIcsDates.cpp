@@ -1,6 +1,7 @@
 // The iCalendar import over any bytes: it always ends with days of the year in date order, each a real
 // day and each once, or with one of its own errors; never a crash or another exception.
 
+#include "calendar/YearGrid.h"
 #include "fuzz/FuzzCheck.h"
 #include "tools/holidays/IcsDates.h"
 #include "tools/holidays/ToolErrors.h"
@@ -8,17 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-namespace {
-
-int DaysIn(int Month, int Year)
-{
-    static constexpr int Days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool Leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
-    return Month == 2 && Leap ? 29 : Days[Month];
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
@@ -33,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         int Previous = 0;
         for (const TIcsDate& Date : Dates) {
             Check(Date.Month >= 1 && Date.Month <= 12);
-            Check(Date.Day >= 1 && Date.Day <= DaysIn(Date.Month, Year));
+            Check(Date.Day >= 1 && Date.Day <= DaysInMonth(Year, Date.Month));
             const int Order = Date.Month * 100 + Date.Day;
             Check(Order > Previous);
             Previous = Order;

@@ -6,9 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -343,8 +348,51 @@ TEST_F(IcsDatesErrors, TheLibrarysDiagnosticsBecomeNotes)
     EXPECT_THAT(Dates, ElementsAreArray<std::string>({"01/01"}));
 }
 
-// Files made to keep the expansion busy are answered within seconds; the bound is generous, so that the
-// test fails on a hang rather than on a slow machine.
+// A file made to keep the reading or the expansion busy is answered within seconds, with its days or a
+// named refusal. The bound is ten seconds, as the command promises, and six times that under the
+// sanitizers, which slow the code down several times.
+#ifdef CALENDAR_SANITIZED
+constexpr auto AnswerBound = std::chrono::seconds(60);
+#else
+constexpr auto AnswerBound = std::chrono::seconds(10);
+#endif
+
+// Count lines made of Line, one after another.
+std::string Repeated(const std::string& Line, int Count)
+{
+    std::string Lines;
+    Lines.reserve(Line.size() * static_cast<std::size_t>(Count));
+    for (int Index = 0; Index < Count; ++Index)
+        Lines += Line;
+    return Lines;
+}
+
+// A time zone that changes its offset every minute, and a weekly event in it with an EXDATE in UTC
+// (08:00 UTC is 10:00 in the zone's first offset, the second instance).
+std::string FastZone()
+{
+    const std::string Zone = "BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                             "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n"
+                             "END:VTIMEZONE\n";
+    return Zone + Event("a", "Weekly",
+                        "DTSTART;TZID=Fast:20270105T100000\nRRULE:FREQ=WEEKLY;COUNT=3\nEXDATE:20270112T080000Z\n");
+}
+
+// A daily series from 1 January 2020 with Count EXDATEs, every other day from 2 January 2020.
+std::string ManyExcludedDays(int Count)
+{
+    std::string Lines = "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n";
+    using namespace std::chrono;
+    for (int Index = 0; Index < Count; ++Index) {
+        const year_month_day Day{sys_days{2020y / January / 2} + days{2 * Index}};
+        char Line[40];
+        std::snprintf(Line, sizeof Line, "EXDATE;VALUE=DATE:%04d%02u%02u\n", static_cast<int>(Day.year()),
+                      static_cast<unsigned>(Day.month()), static_cast<unsigned>(Day.day()));
+        Lines += Line;
+    }
+    return Calendar(Event("daily", "Daily", Lines));
+}
+
 TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
 {
     const auto Many = [](int Count, const std::string& Lines) {
@@ -355,36 +403,132 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
     };
     const std::string Budget = "the events of x.ics take more than 1000000 steps to expand up to the end of 2027 (a "
                                "calendar of holidays takes a few thousand); nothing written";
+    const std::string TooManyLines =
+        "x.ics holds more than 500000 lines (a calendar of holidays holds a few thousand lines); nothing written";
+    const std::string TooManyRules = "x.ics holds more than 50000 rules (RRULE, EXRULE) (a calendar of holidays "
+                                     "holds a few thousand lines); nothing written";
+    const std::string TooSlow = "x.ics takes longer than 1 seconds to read (a calendar of holidays takes a fraction "
+                                "of a second); nothing written";
+    // 2027 begins 2557 days after 1 January 2020, an odd number: its days at an odd distance are
+    // excluded, those at an even one (2 January to 30 December) stay.
+    const std::size_t EveryOtherDay = 182;
     const struct
     {
         const char* Name;
         std::string Text;
         std::string Error; // empty: the dates come
         std::size_t Days;
+        std::chrono::milliseconds Reading = DefaultReadingTime;
     } Cases[] = {
         {"long counted rules", Many(1000, "DTSTART;VALUE=DATE:17540101\nRRULE:FREQ=DAILY;COUNT=99000\n"), Budget, 0},
         {"many daily rules", Many(20000, "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY\n"), Budget, 0},
         {"many events on one day", Many(50000, "DTSTART;VALUE=DATE:20270101\n"), "", 1},
         {"rules that match nothing",
          Many(2000, "DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=DAILY;BYMONTH=4;BYMONTHDAY=31\n"), "", 0},
-        {"a time zone that changes every minute",
-         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTIMEZONE\r\nTZID:Fast\r\nBEGIN:STANDARD\r\n"
-         "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nRRULE:FREQ=MINUTELY\r\nEND:STANDARD\r\n"
-         "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Weekly\r\nDTSTART;TZID=Fast:20270105T100000\r\n"
-         "RRULE:FREQ=WEEKLY;COUNT=3\r\nEXDATE:20270112T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        {"a time zone that changes every minute", Calendar(FastZone()), "", 2},
+        // A stray END line closes the calendar early: the zone and the event stand beside it.
+        {"that zone after a stray END:VCALENDAR", Calendar("END:VCALENDAR\n" + FastZone()), "", 2},
+        {"that zone after a stray END:VEVENT", Calendar("END:VEVENT\n" + FastZone()), "", 2},
+        {"that zone after a stray END:STANDARD", Calendar("END:STANDARD\n" + FastZone()), "", 2},
+        // Inside an alarm, the event and its zone are not read; the outer event is.
+        {"that zone inside an alarm",
+         Calendar("BEGIN:VEVENT\nUID:o\nSUMMARY:Outer\nDTSTART;VALUE=DATE:20270301\nBEGIN:VALARM\n" + FastZone() +
+                  "END:VALARM\nEND:VEVENT\n"),
+         "", 1},
+        {"a calendar inside 10000 other components",
+         Repeated("BEGIN:X-NEST\n", 10000) + Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n")) +
+             Repeated("END:X-NEST\n", 10000),
+         "", 1},
+        {"200000 EXDATEs on a daily series", ManyExcludedDays(200000), "", EveryOtherDay},
+        {"a zone of 45000 rules that change it every minute",
+         Calendar("BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0100\n"
+                  "TZOFFSETTO:+0200\n" +
+                  Repeated("RRULE:FREQ=MINUTELY\n", 45000) + "END:STANDARD\nEND:VTIMEZONE\n" +
+                  Event("a", "Weekly",
+                        "DTSTART;TZID=Fast:20270105T100000\nRRULE:FREQ=WEEKLY;COUNT=3\nEXDATE:20270112T080000Z\n")),
          "", 2},
+        {"more lines than are read",
+         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("X-A:1\n", 500000))), TooManyLines, 0},
+        {"more rules than are read",
+         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("rrule:FREQ=YEARLY\n", 50001))),
+         TooManyRules, 0},
+        {"lines libical cannot read, in one event",
+         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("EXDATE:1\n", 300000))), TooSlow, 0,
+         std::chrono::seconds(1)},
+        // Lines ended by carriage returns alone, as one server exports them.
+        {"no line feed at all",
+         "BEGIN:VCALENDAR\rVERSION:2.0\rBEGIN:VEVENT\rUID:a\rSUMMARY:Day\rDTSTART;VALUE=DATE:20270101\r" +
+             Repeated("X-A:1\r", 400000) + "END:VEVENT\rEND:VCALENDAR\r",
+         "", 1},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const auto Started = std::chrono::steady_clock::now();
-        if (Case.Error.empty()) {
-            EXPECT_EQ(TIcsCalendar(Case.Text, "x.ics").DatesInYear(2027).size(), Case.Days);
-        } else {
-            EXPECT_THAT([&] { TIcsCalendar(Case.Text, "x.ics").DatesInYear(2027); },
-                        ThrowsMessage<THolidayToolError>(StrEq(Case.Error)));
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(60));
+        const auto Answer = [&] { return TIcsCalendar(Case.Text, "x.ics", Case.Reading).DatesInYear(2027).size(); };
+        if (Case.Error.empty())
+            EXPECT_EQ(Answer(), Case.Days);
+        else
+            EXPECT_THAT(Answer, ThrowsMessage<THolidayToolError>(StrEq(Case.Error)));
+        EXPECT_LT(std::chrono::steady_clock::now() - Started, AnswerBound);
     }
+}
+
+// The largest files the reading takes in, each of the lines that cost libical the most, stay within a few
+// hundred MB. The peak is that of the whole test process, so it bounds each file's.
+TEST_F(IcsDatesErrors, HostileCalendarsTakeAFewHundredMB)
+{
+#ifdef CALENDAR_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep freed memory back and pad every block, so the peak says nothing here";
+#endif
+    const std::string Cases[] = {
+        Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("X-A:1\n", 499990))),
+        ManyExcludedDays(499990),
+        Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("RRULE:FREQ=YEARLY;COUNT=1\n", 50000))),
+    };
+    for (const std::string& Text : Cases) {
+        try {
+            TIcsCalendar(Text, "x.ics").DatesInYear(2027);
+        } catch (const THolidayToolError&) {
+        }
+    }
+    rusage Usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &Usage), 0);
+    EXPECT_LT(Usage.ru_maxrss, 400L * 1024) << "peak in KiB";
+}
+
+// libical's own diagnostics are caught without taking standard error from the rest of the process: what
+// another thread writes to descriptor 2 meanwhile, as a sanitizer or the fuzzer reports, reaches it.
+TEST_F(IcsDatesErrors, StandardErrorStaysOpenWhileAFileIsRead)
+{
+    const std::string Text = ManyExcludedDays(100000) + "END:VALARM\r\n";
+    testing::internal::CaptureStderr();
+    std::atomic<bool> Reading{true};
+    int Written = 0;
+    std::thread Writer([&] {
+        while (Reading) {
+            static constexpr char Line[] = "another part of the process\n";
+            if (::write(2, Line, sizeof Line - 1) == static_cast<ssize_t>(sizeof Line - 1))
+                ++Written;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<std::string> Notes;
+    {
+        const TIcsCalendar Parsed(Text, "x.ics");
+        Parsed.DatesInYear(2027);
+        Notes = Parsed.Notes();
+    }
+    Reading = false;
+    Writer.join();
+    const std::string Captured = testing::internal::GetCapturedStderr();
+    std::size_t Lines = 0;
+    for (std::size_t At = Captured.find("another part"); At != std::string::npos;
+         At = Captured.find("another part", At + 1))
+        ++Lines;
+    EXPECT_EQ(Lines, static_cast<std::size_t>(Written));
+    EXPECT_GT(Written, 0);
+    EXPECT_THAT(Captured, testing::Not(HasSubstr("Encountered")));
+    EXPECT_THAT(Notes, ElementsAreArray<std::string>({"the iCalendar library notes: Encountered END before BEGIN"}));
 }
 
 } // namespace

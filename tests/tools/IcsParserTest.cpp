@@ -90,11 +90,12 @@ TEST_F(IcsParser, LinesEndedByCrAloneAreRead)
     EXPECT_THAT(Calendar.Notes(), IsEmpty());
 }
 
-// A million components nested in one another and closed: freed without overflowing the stack.
-TEST_F(IcsParser, ComponentsNestedAMillionDeepAreRead)
+// Components nested in one another as deep as the line limit allows, and closed: freed without
+// overflowing the stack.
+TEST_F(IcsParser, ComponentsNestedDeepAreRead)
 {
-    const std::string Text = Head + MayDay + Repeated("BEGIN:X-PART\r\n", 1000000) +
-                             Repeated("END:X-PART\r\n", 1000000) + "END:VCALENDAR\r\n";
+    const std::string Text =
+        Head + MayDay + Repeated("BEGIN:X-PART\r\n", 240000) + Repeated("END:X-PART\r\n", 240000) + "END:VCALENDAR\r\n";
     const TIcsCalendar Calendar(Text, "x.ics");
     EXPECT_EQ(Calendar.DatesInYear(2027).size(), 1u);
 }

@@ -1,16 +1,22 @@
 #include "tools/holidays/IcsDates.h"
 
+#include "calendar/YearGrid.h"
 #include "tools/holidays/IcsParser.h"
 #include "tools/holidays/ToolErrors.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
-#include <unistd.h>
+#include <string_view>
+#include <strings.h>
 #include <utility>
 
 namespace {
@@ -33,29 +39,27 @@ constexpr long MaxEventDays = 10'000'000;
 constexpr std::size_t MaxNotes = 20;
 // The names listed for one day at most.
 constexpr std::size_t MaxNamesADay = 10;
+// The changes of offset libical may work out for all the zones of a file together, up to the last year
+// reached: a few hundred zones of two yearly rules each from 1601 take about a million.
+constexpr long MaxZoneChanges = 1'000'000;
 
-// Days since 1 January 1970 of a day of the proleptic Gregorian calendar, and back.
+// Days since 1 January 1970 of a day of the proleptic Gregorian calendar, and back. A month outside
+// 1..12 counts on from January of Year, and a day past the month's end into the next months, as the
+// sums of wall-clock seconds below need.
 long DayNumber(int Year, int Month, int Day)
 {
-    const long Y = Year - (Month <= 2 ? 1 : 0);
-    const long Era = (Y >= 0 ? Y : Y - 399) / 400;
-    const long YearOfEra = Y - Era * 400;
-    const long DayOfYear = (153L * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
-    const long DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return Era * 146097 + DayOfEra - 719468;
+    using namespace std::chrono;
+    const year_month Base = year{Year} / January + months{Month - 1};
+    return static_cast<long>((sys_days{Base / 1} + days{Day - 1}).time_since_epoch().count());
 }
 
 void FromDayNumber(long Number, int& Year, int& Month, int& Day)
 {
-    Number += 719468;
-    const long Era = (Number >= 0 ? Number : Number - 146096) / 146097;
-    const long DayOfEra = Number - Era * 146097;
-    const long YearOfEra = (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
-    const long DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
-    const long MonthIndex = (5 * DayOfYear + 2) / 153;
-    Day = static_cast<int>(DayOfYear - (153 * MonthIndex + 2) / 5 + 1);
-    Month = static_cast<int>(MonthIndex < 10 ? MonthIndex + 3 : MonthIndex - 9);
-    Year = static_cast<int>(YearOfEra + Era * 400 + (Month <= 2 ? 1 : 0));
+    using namespace std::chrono;
+    const year_month_day Date{sys_days{days{Number}}};
+    Year = static_cast<int>(Date.year());
+    Month = static_cast<int>(static_cast<unsigned>(Date.month()));
+    Day = static_cast<int>(static_cast<unsigned>(Date.day()));
 }
 
 long DayNumberOf(const icaltimetype& When)
@@ -162,68 +166,216 @@ std::vector<icalcomponent*> ComponentsOf(icalcomponent* Parent, icalcomponent_ki
 }
 
 // What libical writes to standard error itself while it reads ("icalparser.c:786: Encountered END
-// before BEGIN"), caught in a file of its own so that it can be told in the command's own words.
+// before BEGIN"), caught so that it can be told in the command's own words. libical writes through the C
+// stream stderr, so that stream, not the descriptor below it, is pointed at a stream of ours for the
+// while: whatever else the process writes to descriptor 2 (a sanitizer's or the fuzzer's report, a
+// write through std::cerr) goes where it always goes, and a line on stderr that is not libical's is
+// passed on to the real stream at once. Only the thread that reads the file may write to stderr meanwhile.
 class TLibraryDiagnostics
 {
 public:
     TLibraryDiagnostics()
     {
+        cookie_io_functions_t Functions{};
+        Functions.write = &TLibraryDiagnostics::Write;
+        Capture = ::fopencookie(this, "w", Functions);
+        if (Capture == nullptr)
+            return;
+        std::setvbuf(Capture, nullptr, _IOLBF, 0);
         std::fflush(stderr);
-        Capture = std::tmpfile();
-        Saved = Capture != nullptr ? ::dup(STDERR_FILENO) : -1;
-        if (Saved >= 0)
-            ::dup2(::fileno(Capture), STDERR_FILENO);
+        Saved = stderr;
+        stderr = Capture;
     }
-    ~TLibraryDiagnostics()
-    {
-        Restore();
-        if (Capture != nullptr)
-            std::fclose(Capture);
-    }
+    ~TLibraryDiagnostics() { Restore(); }
     TLibraryDiagnostics(const TLibraryDiagnostics&) = delete;
     TLibraryDiagnostics& operator=(const TLibraryDiagnostics&) = delete;
 
-    // The lines written meanwhile, each without the place in libical's source that begins it.
+    // The lines libical wrote meanwhile, each once and without the place in libical's source that begins
+    // it; at most MaxLines of them, as a file made of faults would otherwise fill the memory.
     std::vector<std::string> Lines()
     {
         Restore();
-        std::vector<std::string> Result;
-        if (Capture == nullptr)
-            return Result;
-        std::rewind(Capture);
-        std::string Line;
-        for (int C = std::fgetc(Capture);; C = std::fgetc(Capture)) {
-            if (C == EOF || C == '\n') {
-                const std::size_t Place = Line.find(".c:");
-                const std::size_t Text = Place == std::string::npos ? std::string::npos : Line.find(": ", Place);
-                if (Text != std::string::npos)
-                    Line = Line.substr(Text + 2);
-                if (!Line.empty())
-                    Result.push_back(Line);
-                Line.clear();
-                if (C == EOF)
-                    break;
-            } else {
-                Line += static_cast<char>(C);
-            }
-        }
-        std::fclose(Capture);
-        Capture = nullptr;
-        return Result;
+        return Caught;
     }
 
 private:
+    static constexpr std::size_t MaxLines = 64;
+
     std::FILE* Capture = nullptr;
-    int Saved = -1;
+    std::FILE* Saved = nullptr;
+    std::string Pending;
+    std::vector<std::string> Caught;
+
+    static ssize_t Write(void* Cookie, const char* Data, std::size_t Size)
+    {
+        auto* Self = static_cast<TLibraryDiagnostics*>(Cookie);
+        for (std::size_t Index = 0; Index < Size; ++Index) {
+            if (Data[Index] != '\n') {
+                if (Self->Pending.size() < 4096)
+                    Self->Pending += Data[Index];
+                continue;
+            }
+            Self->Take(Self->Pending);
+            Self->Pending.clear();
+        }
+        return static_cast<ssize_t>(Size);
+    }
+
+    // libical's lines begin with the place in its source ("icalparser.c:786: " or a path ending so).
+    void Take(const std::string& Line)
+    {
+        const std::size_t Place = Line.find(".c:");
+        const std::size_t Text = Place == std::string::npos ? std::string::npos : Line.find(": ", Place);
+        const std::size_t FileStart = Place == std::string::npos ? 0 : Line.rfind('/', Place) + 1;
+        const bool Libraries =
+            Text != std::string::npos && Line.compare(FileStart, 4, "ical") == 0 && Line.find(' ') > Place;
+        if (!Libraries) {
+            if (Saved != nullptr) {
+                std::fwrite(Line.data(), 1, Line.size(), Saved);
+                std::fputc('\n', Saved);
+                std::fflush(Saved);
+            }
+            return;
+        }
+        const std::string Said = Line.substr(Text + 2);
+        if (!Said.empty() && Caught.size() < MaxLines && std::find(Caught.begin(), Caught.end(), Said) == Caught.end())
+            Caught.push_back(Said);
+    }
 
     void Restore()
     {
-        if (Saved < 0)
+        if (Capture == nullptr)
             return;
-        std::fflush(stderr);
-        ::dup2(Saved, STDERR_FILENO);
-        ::close(Saved);
-        Saved = -1;
+        std::fflush(Capture);
+        stderr = Saved;
+        std::fclose(Capture);
+        Capture = nullptr;
+        if (!Pending.empty())
+            Take(Pending);
+        Pending.clear();
+    }
+};
+
+// The name the reading gives the line of a rule (RRULE, EXRULE: X-YEARCALENDAR-RRULE), so that libical
+// keeps its text, not its 3 KB form of it; the observances of the time zones get theirs back after the
+// reading, and the events read theirs from the text.
+constexpr std::string_view KeptRulePrefix = "X-YEARCALENDAR-";
+
+// The texts of the rules of Kind (RRULE, EXRULE) of Component that the reading kept as text.
+std::vector<std::string> KeptRuleTexts(icalcomponent* Component, icalproperty_kind Kind)
+{
+    const std::string Name = std::string(KeptRulePrefix) + icalproperty_kind_to_string(Kind);
+    std::vector<std::string> Texts;
+    for (icalproperty* Property : PropertiesOf(Component, ICAL_X_PROPERTY)) {
+        const char* PropertyName = icalproperty_get_x_name(Property);
+        const char* Value = icalproperty_get_x(Property);
+        if (PropertyName != nullptr && Value != nullptr && ::strcasecmp(PropertyName, Name.c_str()) == 0)
+            Texts.emplace_back(Value);
+    }
+    return Texts;
+}
+
+// The text handed to libical's parser in pieces of at most the size it asks for, each ending at the end
+// of a line or within it, as libical's own reading of a string gives them: up to a NUL byte, if any; a
+// line ends at a line feed, or at a carriage return where no line feed follows in the rest of the text
+// (the export of a server that ends its lines so), which then reaches libical as a line feed. Unlike
+// libical's own reading, it does not search the whole rest of the text for each piece, which for a text
+// without line feeds took hours. The lines and the rules are counted and the clock watched, and the
+// reading stops at the first of the limits: libical keeps some 400 bytes for a line and 3 KB for a
+// rule, and takes a time that grows with the square of their number for the lines it cannot read in
+// one component.
+class TLineSource
+{
+public:
+    enum class TStop
+    {
+        None,
+        Lines,
+        Rules,
+        Time,
+    };
+
+    TLineSource(const std::string& Text, std::chrono::milliseconds TimeLimit)
+        : Next(Text.c_str()), End(Text.c_str() + std::strlen(Text.c_str())),
+          LastLineFeed(static_cast<const char*>(::memrchr(Next, '\n', static_cast<std::size_t>(End - Next)))),
+          Deadline(std::chrono::steady_clock::now() + TimeLimit)
+    {
+        // A UTF-8 byte-order mark at the start is no part of the first line.
+        if (End - Next >= 3 && std::memcmp(Next, "\xEF\xBB\xBF", 3) == 0)
+            Next += 3;
+    }
+
+    TStop Stopped() const { return Stop; }
+
+    static char* Piece(char* Out, std::size_t Size, void* Source)
+    {
+        return static_cast<TLineSource*>(Source)->Take(Out, Size);
+    }
+
+private:
+    const char* Next;
+    const char* End;
+    const char* LastLineFeed; // nullptr when there is none
+    std::chrono::steady_clock::time_point Deadline;
+    bool AtLineStart = true;
+    long Lines = 0;
+    long Rules = 0;
+    TStop Stop = TStop::None;
+
+    char* Take(char* Out, std::size_t Size)
+    {
+        if (Stop != TStop::None || Next == End || Size < 2)
+            return nullptr;
+        if (std::chrono::steady_clock::now() > Deadline) {
+            Stop = TStop::Time;
+            return nullptr;
+        }
+        const std::size_t Length = std::min<std::size_t>(Size - 1, static_cast<std::size_t>(End - Next));
+        const bool ByLineFeeds = LastLineFeed != nullptr && Next <= LastLineFeed;
+        const char* LineEnd = static_cast<const char*>(std::memchr(Next, ByLineFeeds ? '\n' : '\r', Length));
+        const std::size_t Taken = LineEnd != nullptr ? static_cast<std::size_t>(LineEnd - Next) + 1 : Length;
+        if (AtLineStart) {
+            if (++Lines > MaxIcsLines) {
+                Stop = TStop::Lines;
+                return nullptr;
+            }
+            if (StartsWithName(Next, Taken, "RRULE") || StartsWithName(Next, Taken, "EXRULE")) {
+                if (++Rules > MaxIcsRules) {
+                    Stop = TStop::Rules;
+                    return nullptr;
+                }
+                if (Size - 1 > KeptRulePrefix.size()) {
+                    const std::size_t Rest = std::min(Taken, Size - 1 - KeptRulePrefix.size());
+                    std::memcpy(Out, KeptRulePrefix.data(), KeptRulePrefix.size());
+                    return Copy(Out + KeptRulePrefix.size(), Rest, Rest == Taken && LineEnd != nullptr) -
+                           KeptRulePrefix.size();
+                }
+            }
+        }
+        return Copy(Out, Taken, LineEnd != nullptr);
+    }
+
+    // Length bytes from Next, to Out; EndsLine when they end the line.
+    char* Copy(char* Out, std::size_t Length, bool EndsLine)
+    {
+        std::memcpy(Out, Next, Length);
+        if (EndsLine)
+            Out[Length - 1] = '\n';
+        Out[Length] = '\0';
+        Next += Length;
+        AtLineStart = EndsLine;
+        return Out;
+    }
+
+    // Whether the line begins with the property Name, in any case, followed by ':' or ';'.
+    static bool StartsWithName(const char* Line, std::size_t Length, std::string_view Name)
+    {
+        if (Length <= Name.size())
+            return false;
+        for (std::size_t Index = 0; Index < Name.size(); ++Index)
+            if (std::toupper(static_cast<unsigned char>(Line[Index])) != Name[Index])
+                return false;
+        return Line[Name.size()] == ':' || Line[Name.size()] == ';';
     }
 };
 
@@ -240,11 +392,31 @@ std::string UnreadProperty(const std::string& Error)
     return Error.substr(Name + In.size(), Value - Name - In.size()) + ":" + Error.substr(Value + Property.size());
 }
 
+// The most days Month (1..12) has in any year: those of a leap year.
+int MostDaysIn(int Month)
+{
+    return DaysInMonth(2000, Month);
+}
+
+// The fewest days Month (1..12) has in any year: those of a common year.
+int FewestDaysIn(int Month)
+{
+    return DaysInMonth(2001, Month);
+}
+
+// How many values one of a rule's BY lists holds.
+template <std::size_t Size> int CountOf(const short (&List)[Size])
+{
+    int Count = 0;
+    while (static_cast<std::size_t>(Count) < Size && List[Count] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++Count;
+    return Count;
+}
+
 // A rule whose months have none of its days of the month (30 February, 31 April) falls on no day, and
 // libical would search for one up to its last year, even past the rule's end.
 bool FallsOnNoDay(const icalrecurrencetype& Rule)
 {
-    static constexpr int MostDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (Rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
         return false;
     std::vector<int> Months;
@@ -259,28 +431,214 @@ bool FallsOnNoDay(const icalrecurrencetype& Rule)
         for (int Index = 0; Index < ICAL_BY_MONTHDAY_SIZE && Rule.by_month_day[Index] != ICAL_RECURRENCE_ARRAY_MAX;
              ++Index) {
             const int Day = Rule.by_month_day[Index];
-            if (Day != 0 && (Day > 0 ? Day : -Day) <= MostDays[Month])
+            if (Day != 0 && (Day > 0 ? Day : -Day) <= MostDaysIn(Month))
                 return false;
         }
     }
     return true;
 }
 
+// What is wrong with the rule of a time zone's observance, if anything. A zone changes its offset once a
+// year at most, on a day of one month: the day of its start, a weekday counted from either end of the
+// month (BYDAY=-1SU), one day of the month, or a weekday among seven days in a row (BYMONTHDAY=8,...,14;
+// BYDAY=SU). libical expands a zone's changes from its start to the year asked for, so a rule that
+// changes it more often grows without bound, and one that finds its day only in some years (BYDAY=5SU,
+// BYSETPOS) or never keeps libical searching for centuries.
+enum class TZoneRuleFault
+{
+    None,
+    MoreThanYearly,
+    Unusual,
+};
+
+TZoneRuleFault ZoneRuleFault(const icalrecurrencetype& Rule)
+{
+    if (Rule.freq != ICAL_YEARLY_RECURRENCE || CountOf(Rule.by_second) > 1 || CountOf(Rule.by_minute) > 1 ||
+        CountOf(Rule.by_hour) > 1 || CountOf(Rule.by_month) > 1)
+        return TZoneRuleFault::MoreThanYearly;
+    const int Weekdays = CountOf(Rule.by_day);
+    const int MonthDays = CountOf(Rule.by_month_day);
+    if (CountOf(Rule.by_year_day) > 0 || CountOf(Rule.by_week_no) > 0 || CountOf(Rule.by_set_pos) > 0 ||
+        Rule.interval > 1)
+        return TZoneRuleFault::Unusual;
+    if (CountOf(Rule.by_month) == 0)
+        return Weekdays == 0 && MonthDays == 0 ? TZoneRuleFault::None : TZoneRuleFault::MoreThanYearly;
+    const int Month = Rule.by_month[0];
+    if (Month < 1 || Month > 12)
+        return TZoneRuleFault::Unusual;
+    if (Weekdays > 1 || (Weekdays == 0 && MonthDays > 1) || MonthDays > 7)
+        return TZoneRuleFault::MoreThanYearly;
+    if (Weekdays == 1) {
+        const int Position = icalrecurrencetype_day_position(Rule.by_day[0]);
+        if (MonthDays == 0) {
+            if (Position == 0)
+                return TZoneRuleFault::MoreThanYearly;
+            return Position >= -4 && Position <= 4 ? TZoneRuleFault::None : TZoneRuleFault::Unusual;
+        }
+        if (Position != 0 || MonthDays != 7)
+            return TZoneRuleFault::Unusual;
+        for (int Index = 0; Index < 7; ++Index)
+            if (Rule.by_month_day[Index] != Rule.by_month_day[0] + Index)
+                return TZoneRuleFault::Unusual;
+        return Rule.by_month_day[0] >= 1 && Rule.by_month_day[6] <= FewestDaysIn(Month) ? TZoneRuleFault::None
+                                                                                        : TZoneRuleFault::Unusual;
+    }
+    if (MonthDays == 1) {
+        const int Day = Rule.by_month_day[0];
+        return Day != 0 && (Day > 0 ? Day : -Day) <= FewestDaysIn(Month) ? TZoneRuleFault::None
+                                                                         : TZoneRuleFault::Unusual;
+    }
+    return TZoneRuleFault::None;
+}
+
+// Every component of Kind below Root, at any depth, in the order of the file; without recursion, as a
+// file may nest its components a million deep.
+std::vector<icalcomponent*> AllComponentsOf(icalcomponent* Root, icalcomponent_kind Kind)
+{
+    std::vector<icalcomponent*> Found;
+    std::vector<icalcomponent*> Open{Root};
+    while (!Open.empty()) {
+        icalcomponent* Component = Open.back();
+        Open.pop_back();
+        if (icalcomponent_isa(Component) == Kind)
+            Found.push_back(Component);
+        const std::vector<icalcomponent*> Children = ComponentsOf(Component, ICAL_ANY_COMPONENT);
+        Open.insert(Open.end(), Children.rbegin(), Children.rend());
+    }
+    return Found;
+}
+
+// The seconds since 1970 in UTC of a time that knows its zone.
+long long UtcSeconds(const icaltimetype& When)
+{
+    return WallSeconds(icaltime_convert_to_zone(When, icaltimezone_get_utc_timezone()));
+}
+
+// Instances of one series (its excluded dates, its moved instances), sorted so that an instance is
+// matched by a binary search, as CompareInstances matches it: a date with a time by their days, two times
+// that know their zones in UTC, else by their fields. Each member keeps the index it was added with.
+class TInstanceSet
+{
+public:
+    void Add(const icaltimetype& When)
+    {
+        const std::size_t Index = Members.size();
+        Members.push_back(When);
+        if (When.is_date != 0) {
+            DateDays.push_back({DayNumberOf(When), Index});
+            return;
+        }
+        TimeDays.push_back({DayNumberOf(When), Index});
+        if (When.zone != nullptr) {
+            ZonedUtc.push_back({UtcSeconds(When), Index});
+            ZonedWall.push_back({WallSeconds(When), Index});
+        } else {
+            UnzonedWall.push_back({WallSeconds(When), Index});
+        }
+    }
+
+    // After the last Add, before the first search.
+    void Sort()
+    {
+        for (TKeys* Keys : {&DateDays, &TimeDays, &ZonedUtc, &ZonedWall, &UnzonedWall})
+            std::sort(Keys->begin(), Keys->end());
+    }
+
+    bool Empty() const { return Members.empty(); }
+    std::size_t Size() const { return Members.size(); }
+
+    bool Contains(const icaltimetype& When) const
+    {
+        if (Members.empty())
+            return false;
+        if (Has(DateDays, DayNumberOf(When)))
+            return true;
+        if (When.is_date != 0)
+            return Has(TimeDays, DayNumberOf(When));
+        if (When.zone != nullptr)
+            return (!ZonedUtc.empty() && Has(ZonedUtc, UtcSeconds(When))) || Has(UnzonedWall, WallSeconds(When));
+        return Has(ZonedWall, WallSeconds(When)) || Has(UnzonedWall, WallSeconds(When));
+    }
+
+    // The index of the latest member before When, if there is one; of equal members the first added.
+    std::optional<std::size_t> LatestBefore(const icaltimetype& When) const
+    {
+        std::optional<std::size_t> Latest;
+        const auto Consider = [&](const TKeys& Keys, long long Key) {
+            auto Found = std::lower_bound(Keys.begin(), Keys.end(), TKey{Key, 0});
+            if (Found == Keys.begin())
+                return;
+            Found = std::lower_bound(Keys.begin(), Keys.end(), TKey{std::prev(Found)->first, 0});
+            const std::size_t Index = Found->second;
+            if (!Latest) {
+                Latest = Index;
+                return;
+            }
+            const int Order = CompareInstances(Members[*Latest], Members[Index]);
+            if (Order < 0 || (Order == 0 && Index < *Latest))
+                Latest = Index;
+        };
+        if (Members.empty())
+            return Latest;
+        Consider(DateDays, DayNumberOf(When));
+        if (When.is_date != 0) {
+            Consider(TimeDays, DayNumberOf(When));
+        } else if (When.zone != nullptr) {
+            if (!ZonedUtc.empty())
+                Consider(ZonedUtc, UtcSeconds(When));
+            Consider(UnzonedWall, WallSeconds(When));
+        } else {
+            Consider(ZonedWall, WallSeconds(When));
+            Consider(UnzonedWall, WallSeconds(When));
+        }
+        return Latest;
+    }
+
+private:
+    using TKey = std::pair<long long, std::size_t>;
+    using TKeys = std::vector<TKey>;
+
+    std::vector<icaltimetype> Members;
+    TKeys DateDays;
+    TKeys TimeDays;
+    TKeys ZonedUtc;
+    TKeys ZonedWall;
+    TKeys UnzonedWall;
+
+    static bool Has(const TKeys& Keys, long long Key)
+    {
+        const auto Found = std::lower_bound(Keys.begin(), Keys.end(), TKey{Key, 0});
+        return Found != Keys.end() && Found->first == Key;
+    }
+};
+
 // A moved instance of a series: RECURRENCE-ID names the instance, DTSTART its new day. With
 // RANGE=THISANDFUTURE the instances after it move alike.
 struct TMoved
 {
-    icaltimetype Instance;
     bool AndFuture = false;
     long long Shift = 0; // seconds from the instance to its new start, by their fields
     long Days = 1;
     std::string Summary;
 };
 
+// The moved instances of one series, shared by every event of its UID.
+struct TSeriesMoves
+{
+    std::vector<TMoved> Moves;
+    TInstanceSet All;                        // Moves[i] at index i
+    TInstanceSet AndFuture;                  // those that move the later ones too
+    std::vector<std::size_t> AndFutureMoves; // the index in Moves of each member of AndFuture
+};
+
+// A rule of an event, kept as its text ("FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=3") and read again each time
+// it is followed: libical's own form of a rule takes nearly 3 KB, its text some 40 bytes.
 struct TRule
 {
-    icalrecurrencetype Recurrence;
+    std::string Text;
     bool IsExclusion;
+
+    icalrecurrencetype Recurrence() const { return icalrecurrencetype_from_string(Text.c_str()); }
 };
 
 struct TEvent
@@ -292,62 +650,67 @@ struct TEvent
     bool IsMovedCopy;
     std::vector<TRule> Rules;
     std::vector<icaltimetype> Dates;
-    std::vector<icaltimetype> Excluded;
-    std::vector<TMoved> Moved;
+    std::unique_ptr<TInstanceSet> Excluded; // the EXDATEs, when there are any
+    std::shared_ptr<const TSeriesMoves> Moved;
     bool Cancelled = false; // a moved copy that calls its instance off
 };
 
 class TCollector
 {
 public:
-    TCollector(int TheYear, long TheRepeatLimit, long TheBudget, const std::string& TheName)
+    TCollector(int TheYear, long TheRepeatLimit, long TheBudget, std::chrono::milliseconds TheTimeLimit,
+               const std::string& TheName)
         : Year(TheYear), FirstDay(DayNumber(TheYear, 1, 1)), LastDay(DayNumber(TheYear, 12, 31)),
-          RepeatLimit(TheRepeatLimit), Budget(TheBudget), Name(TheName)
+          RepeatLimit(TheRepeatLimit), Budget(TheBudget), TimeLimit(TheTimeLimit),
+          Deadline(std::chrono::steady_clock::now() + TheTimeLimit), Name(TheName)
     {
     }
 
     void AddEvent(const TEvent& Event)
     {
-        // The instances each exclusion rule takes out in the year (and the days before it that reach in).
-        std::vector<icaltimetype> Excluded = Event.Excluded;
-        for (const TRule& Rule : Event.Rules)
-            if (Rule.IsExclusion)
-                FollowRule(Rule.Recurrence, Event, true, [&](const icaltimetype& When) { Excluded.push_back(When); });
-
-        const auto Skipped = [&](const icaltimetype& When) {
-            for (const TMoved& Moved : Event.Moved)
-                if (CompareInstances(Moved.Instance, When) == 0)
-                    return true;
-            for (const icaltimetype& Out : Excluded)
-                if (CompareInstances(Out, When) == 0)
-                    return true;
-            return false;
-        };
-        // An instance after a move of this and the future ones goes with the latest such move before it.
-        const auto Add = [&](const icaltimetype& When) {
-            if (Skipped(When))
-                return;
-            const TMoved* Latest = nullptr;
-            for (const TMoved& Moved : Event.Moved)
-                if (Moved.AndFuture && CompareInstances(Moved.Instance, When) < 0 &&
-                    (Latest == nullptr || CompareInstances(Latest->Instance, Moved.Instance) < 0))
-                    Latest = &Moved;
-            if (Latest == nullptr)
-                AddDays(When, Event.Days, Event.Summary);
-            else
-                AddDays(FromWallSeconds(WallSeconds(When) + Latest->Shift, When), Latest->Days, Latest->Summary);
-        };
-
         // A moved copy stands for its one instance: its own rules, if any, belong to the series.
         if (Event.IsMovedCopy) {
             if (!Event.Cancelled)
                 AddDays(Event.Start, Event.Days, Event.Summary);
             return;
         }
+
+        // The instances each exclusion rule takes out in the year (and the days before it that reach in).
+        TInstanceSet RuleExcluded;
+        for (const TRule& Rule : Event.Rules)
+            if (Rule.IsExclusion)
+                FollowRule(Rule, Event, true, [&](const icaltimetype& When) { RuleExcluded.Add(When); });
+        // The sort of what the rules took out: n log n, counted as one step more for each.
+        Spend(static_cast<long>(RuleExcluded.Size()));
+        RuleExcluded.Sort();
+
+        const TSeriesMoves* Moves = Event.Moved.get();
+        // Each lookup is a binary search, counted as one step.
+        const auto Skipped = [&](const icaltimetype& When) {
+            Spend(3);
+            return (Moves != nullptr && Moves->All.Contains(When)) ||
+                   (Event.Excluded != nullptr && Event.Excluded->Contains(When)) || RuleExcluded.Contains(When);
+        };
+        // An instance after a move of this and the future ones goes with the latest such move before it.
+        const auto Add = [&](const icaltimetype& When) {
+            if (Skipped(When))
+                return;
+            const TMoved* Latest = nullptr;
+            if (Moves != nullptr && !Moves->AndFuture.Empty()) {
+                Spend(1);
+                if (const std::optional<std::size_t> Index = Moves->AndFuture.LatestBefore(When))
+                    Latest = &Moves->Moves[Moves->AndFutureMoves[*Index]];
+            }
+            if (Latest == nullptr)
+                AddDays(When, Event.Days, Event.Summary);
+            else
+                AddDays(FromWallSeconds(WallSeconds(When) + Latest->Shift, When), Latest->Days, Latest->Summary);
+        };
+
         Add(Event.Start);
         for (const TRule& Rule : Event.Rules)
             if (!Rule.IsExclusion)
-                FollowRule(Rule.Recurrence, Event, false, Add);
+                FollowRule(Rule, Event, false, Add);
         for (const icaltimetype& When : Event.Dates)
             Add(When);
     }
@@ -363,18 +726,20 @@ public:
             std::string Summary;
             for (std::size_t Index = 0; Index < Names.Order.size() && Index < MaxNamesADay; ++Index)
                 Summary += (Index == 0 ? "" : " / ") + Names.Order[Index];
-            if (Names.Order.size() > MaxNamesADay)
-                Summary += " / and " + std::to_string(Names.Order.size() - MaxNamesADay) + " more";
+            if (Names.More > 0)
+                Summary += " / and " + std::to_string(Names.More) + " more";
             Result.push_back({Month, Day, Summary});
         }
         return Result;
     }
 
 private:
+    // The names of one day: those listed, and how many others there are.
     struct TNames
     {
         std::vector<std::string> Order;
         std::set<std::string> Seen;
+        std::size_t More = 0;
     };
 
     int Year;
@@ -382,22 +747,33 @@ private:
     long LastDay;
     long RepeatLimit;
     long Budget;
+    std::chrono::milliseconds TimeLimit;
+    std::chrono::steady_clock::time_point Deadline;
     std::string Name;
     long Spent = 0;
     std::map<long, TNames> Found;
 
+    // Steps count what the expansion does; the clock bounds what libical does inside one call, which a
+    // step cannot see: a rule whose filters match in no month keeps it searching up to the year 20000.
     void Spend(long Steps)
     {
         Spent += Steps;
         if (Spent > Budget)
             throw THolidayToolError::ExpansionTooLong(Name, Budget, Year);
+        CheckTime();
     }
 
-    // The instances of Recurrence up to the end of the year, each given to Take once; DTSTART only with
-    // WithStart, as it is the first instance of a series whether or not the rule gives it.
-    template <typename TTake>
-    void FollowRule(icalrecurrencetype Recurrence, const TEvent& Event, bool WithStart, const TTake& Take)
+    void CheckTime() const
     {
+        if (std::chrono::steady_clock::now() > Deadline)
+            throw THolidayToolError::ExpansionTooSlow(Name, TimeLimit.count(), Year);
+    }
+
+    // The instances of Rule up to the end of the year, each given to Take once; DTSTART only with
+    // WithStart, as it is the first instance of a series whether or not the rule gives it.
+    template <typename TTake> void FollowRule(const TRule& Rule, const TEvent& Event, bool WithStart, const TTake& Take)
+    {
+        icalrecurrencetype Recurrence = Rule.Recurrence();
         const icaltimetype& Start = Event.Start;
         // The rule is cut at the end of the year, so that libical's search for an instance that its
         // filters never give ends there too; the instances in the year stay as they are.
@@ -409,6 +785,7 @@ private:
         if (icaltime_is_null_time(Recurrence.until) || CompareInstances(Recurrence.until, End) > 0)
             Recurrence.until = End;
         const TIteratorPtr Iterator(icalrecur_iterator_new(Recurrence, Start));
+        CheckTime();
         if (!Iterator)
             return;
         // Without a COUNT the instances before the year need not be walked through: start a little
@@ -420,6 +797,7 @@ private:
                 FromDayNumber(From, Skip.year, Skip.month, Skip.day);
                 Skip.hour = Skip.minute = Skip.second = 0;
                 icalrecur_iterator_set_start(Iterator.get(), Skip);
+                CheckTime();
             }
         }
         long Steps = 0;
@@ -447,20 +825,27 @@ private:
         Spend(To - From + 1);
         for (long Number = From; Number <= To; ++Number) {
             TNames& Names = Found[Number];
-            if (Names.Seen.insert(Summary).second)
+            // Past the names listed, only their number is kept.
+            if (!Names.Seen.insert(Summary).second)
+                continue;
+            if (Names.Order.size() < MaxNamesADay)
                 Names.Order.push_back(Summary);
+            else
+                ++Names.More;
         }
     }
 };
 
-// The calendars in Root: Root itself, or those a file of several calendars holds.
+// The calendars in Root: Root itself, or those a file of several calendars holds; else those that stand
+// deeper, inside components of other kinds (a calendar wrapped in X- components).
 std::vector<icalcomponent*> CalendarsIn(icalcomponent* Root)
 {
     if (icalcomponent_isa(Root) == ICAL_VCALENDAR_COMPONENT)
         return {Root};
     if (icalcomponent_isa(Root) == ICAL_XROOT_COMPONENT)
-        return ComponentsOf(Root, ICAL_VCALENDAR_COMPONENT);
-    return {};
+        if (std::vector<icalcomponent*> Calendars = ComponentsOf(Root, ICAL_VCALENDAR_COMPONENT); !Calendars.empty())
+            return Calendars;
+    return AllComponentsOf(Root, ICAL_VCALENDAR_COMPONENT);
 }
 
 } // namespace
@@ -473,6 +858,8 @@ struct TIcsCalendar::TState
     std::vector<std::string> Notes;
     std::vector<std::string> Unfollowed;
     std::size_t NotesLeftOut = 0;
+    // What is left of MaxZoneChanges for the zones not yet read.
+    long ZoneChangesLeft = MaxZoneChanges;
 
     void Note(const std::string& Text)
     {
@@ -484,21 +871,81 @@ struct TIcsCalendar::TState
             ++NotesLeftOut;
     }
 
-    // A time zone's own rule that changes its offset more often than once a year (no zone does) would
-    // keep libical expanding it without end; the rule is taken out, the zone keeps its first offset.
+    // A time zone's own rule that changes its offset more often than once a year (no zone does), or
+    // finds its day only in some years, would keep libical expanding or searching without end; the rule
+    // is not followed, the zone keeps its first offset. Past MaxZoneChanges in all, a zone keeps no rule.
+    // A rule not followed becomes one that gives the observance's start alone, which is what libical
+    // makes of an observance without a rule: taking the property out would walk all the properties of
+    // the observance for each rule, and an observance of a hundred thousand rules would take minutes.
     void TameTimeZone(icalcomponent* Zone)
     {
         icalproperty* IdProperty = icalcomponent_get_first_property(Zone, ICAL_TZID_PROPERTY);
-        const char* Id = IdProperty != nullptr ? icalproperty_get_tzid(IdProperty) : nullptr;
-        for (const icalcomponent_kind Kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
-            for (icalcomponent* Observance : ComponentsOf(Zone, Kind))
-                for (icalproperty* Rule : PropertiesOf(Observance, ICAL_RRULE_PROPERTY))
-                    if (icalproperty_get_rrule(Rule).freq != ICAL_YEARLY_RECURRENCE) {
-                        Note("the time zone \"" + OneLine(Id) + "\" changes its offset more often than once a " +
-                             "year; that rule of the zone is not followed");
-                        icalcomponent_remove_property(Observance, Rule);
-                        icalproperty_free(Rule);
-                    }
+        const std::string Id = OneLine(IdProperty != nullptr ? icalproperty_get_tzid(IdProperty) : nullptr);
+        std::vector<icalcomponent*> Observances = ComponentsOf(Zone, ICAL_XSTANDARD_COMPONENT);
+        for (icalcomponent* Observance : ComponentsOf(Zone, ICAL_XDAYLIGHT_COMPONENT))
+            Observances.push_back(Observance);
+        long Changes = 0;
+        for (icalcomponent* Observance : Observances) {
+            icalproperty* Begins = icalcomponent_get_first_property(Observance, ICAL_DTSTART_PROPERTY);
+            const int FirstYear =
+                Begins != nullptr ? std::clamp(icalproperty_get_dtstart(Begins).year, 0, LastIcsYear) : 0;
+            Changes += 1 + static_cast<long>(PropertiesOf(Observance, ICAL_RDATE_PROPERTY).size());
+            for (icalproperty* Rule : PropertiesOf(Observance, ICAL_RRULE_PROPERTY)) {
+                const TZoneRuleFault Fault = ZoneRuleFault(icalproperty_get_rrule(Rule));
+                if (Fault == TZoneRuleFault::None) {
+                    // libical works a zone's changes out to five years past the one asked for.
+                    Changes += LastIcsYear + 6 - FirstYear;
+                    continue;
+                }
+                if (Fault == TZoneRuleFault::MoreThanYearly)
+                    Note("the time zone \"" + Id + "\" changes its offset more often than once a year; that rule " +
+                         "of the zone is not followed");
+                else
+                    Note("the time zone \"" + Id + "\" changes its offset by a rule that finds its day in some " +
+                         "years only, or never; that rule of the zone is not followed");
+                Neutralize(Rule);
+            }
+        }
+        if (Changes <= ZoneChangesLeft) {
+            ZoneChangesLeft -= Changes;
+            return;
+        }
+        if (ZoneChangesLeft > 0)
+            Note("the time zones of the file change their offsets more than " + std::to_string(MaxZoneChanges) +
+                 " times up to " + std::to_string(LastIcsYear) + "; the rules of \"" + Id +
+                 "\" and of the zones after it are not followed");
+        ZoneChangesLeft = 0;
+        for (icalcomponent* Observance : Observances)
+            for (icalproperty* Rule : PropertiesOf(Observance, ICAL_RRULE_PROPERTY))
+                Neutralize(Rule);
+    }
+
+    static void Neutralize(icalproperty* Rule)
+    {
+        icalrecurrencetype Once;
+        icalrecurrencetype_clear(&Once);
+        Once.freq = ICAL_YEARLY_RECURRENCE;
+        Once.count = 1;
+        icalproperty_set_rrule(Rule, Once);
+    }
+
+    // The rules of Kind (RRULE, EXRULE) of an event that can be read, as their texts: those the reading
+    // kept as text, and any libical read itself (one whose name a folded line splits).
+    static std::vector<std::string> EventRuleTexts(icalcomponent* Event, icalproperty_kind Kind)
+    {
+        std::vector<std::string> Texts;
+        for (const std::string& Text : KeptRuleTexts(Event, Kind))
+            if (icalrecurrencetype_from_string(Text.c_str()).freq != ICAL_NO_RECURRENCE)
+                Texts.push_back(Text);
+        for (icalproperty* Rule : PropertiesOf(Event, Kind)) {
+            icalrecurrencetype Recurrence =
+                Kind == ICAL_EXRULE_PROPERTY ? icalproperty_get_exrule(Rule) : icalproperty_get_rrule(Rule);
+            char* Text = icalrecurrencetype_as_string_r(&Recurrence);
+            if (Text != nullptr)
+                Texts.emplace_back(Text);
+            icalmemory_free_buffer(Text);
+        }
+        return Texts;
     }
 
     void ReadEvent(icalcomponent* Component)
@@ -507,7 +954,13 @@ struct TIcsCalendar::TState
         for (icalproperty* Error : PropertiesOf(Component, ICAL_XLICERROR_PROPERTY))
             Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
                  UnreadProperty(OneLine(icalproperty_get_xlicerror(Error))) + "; it is left out");
-        TEvent Event{Component, icalcomponent_get_dtstart(Component), 1, Summary, false, {}, {}, {}, {}};
+        // libical reads the rules the reading kept as text only now.
+        for (const icalproperty_kind Kind : {ICAL_RRULE_PROPERTY, ICAL_EXRULE_PROPERTY})
+            for (const std::string& Text : KeptRuleTexts(Component, Kind))
+                if (icalrecurrencetype_from_string(Text.c_str()).freq == ICAL_NO_RECURRENCE)
+                    Note("the event \"" + Summary + "\": the iCalendar library cannot read " +
+                         icalproperty_kind_to_string(Kind) + ":" + OneLine(Text.c_str()) + "; it is left out");
+        TEvent Event{Component, icalcomponent_get_dtstart(Component), 1, Summary, false, {}, {}, nullptr, nullptr};
         Event.IsMovedCopy = !icaltime_is_null_time(icalcomponent_get_recurrenceid(Component));
         // A cancelled moved copy still takes its instance out of the series.
         Event.Cancelled = IsCancelled(Component);
@@ -516,8 +969,8 @@ struct TIcsCalendar::TState
         Event.Days = Event.Start.is_date != 0 ? AllDayLength(Component) : 1;
         if (!Event.IsMovedCopy) {
             bool Reported = false;
-            for (icalproperty* Rule : PropertiesOf(Component, ICAL_RRULE_PROPERTY)) {
-                const icalrecurrencetype Recurrence = icalproperty_get_rrule(Rule);
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_RRULE_PROPERTY)) {
+                const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 const bool Followed =
                     Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE;
                 if (Followed && FallsOnNoDay(Recurrence))
@@ -525,18 +978,18 @@ struct TIcsCalendar::TState
                          "\" repeats on a day its months do not have; that rule gives no "
                          "day");
                 else if (Followed)
-                    Event.Rules.push_back({Recurrence, false});
+                    Event.Rules.push_back({Rule, false});
                 else if (Recurrence.freq != ICAL_NO_RECURRENCE && !Reported) {
                     Unfollowed.push_back(Summary);
                     Reported = true;
                 }
             }
-            for (icalproperty* Rule : PropertiesOf(Component, ICAL_EXRULE_PROPERTY)) {
-                const icalrecurrencetype Recurrence = icalproperty_get_exrule(Rule);
+            for (const std::string& Rule : EventRuleTexts(Component, ICAL_EXRULE_PROPERTY)) {
+                const icalrecurrencetype Recurrence = icalrecurrencetype_from_string(Rule.c_str());
                 if (FallsOnNoDay(Recurrence))
                     continue;
                 if (Recurrence.freq >= ICAL_DAILY_RECURRENCE && Recurrence.freq <= ICAL_YEARLY_RECURRENCE)
-                    Event.Rules.push_back({Recurrence, true});
+                    Event.Rules.push_back({Rule, true});
                 else if (Recurrence.freq != ICAL_NO_RECURRENCE)
                     Note("the event \"" + Summary +
                          "\" excludes its times hourly or more often; that EXRULE is "
@@ -550,36 +1003,66 @@ struct TIcsCalendar::TState
             }
             for (icalproperty* Date : PropertiesOf(Component, ICAL_EXDATE_PROPERTY)) {
                 const icaltimetype When = icalproperty_get_exdate(Date);
-                if (Usable(When))
-                    Event.Excluded.push_back(When);
+                if (!Usable(When))
+                    continue;
+                if (!Event.Excluded)
+                    Event.Excluded = std::make_unique<TInstanceSet>();
+                Event.Excluded->Add(When);
             }
+            if (Event.Excluded)
+                Event.Excluded->Sort();
         }
         Events.push_back(std::move(Event));
     }
 };
 
-TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : State(std::make_unique<TState>())
+TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name, std::chrono::milliseconds ReadingTime)
+    : State(std::make_unique<TState>())
 {
     State->Name = Name;
     // A malformed line is noted inside the component (X-LIC-ERROR) and skipped, never fatal.
     icalerror_set_errors_are_fatal(0);
     TLibraryDiagnostics Diagnostics;
-    TParsedIcs Parsed = ParseIcs(Text);
-    State->Root.reset(Parsed.Root.release());
+    std::size_t Unclosed = 0;
+    {
+        TLineSource Source(Text, ReadingTime);
+        TParsedIcs Parsed = ParseIcs(&TLineSource::Piece, &Source);
+        State->Root.reset(Parsed.Root.release());
+        Unclosed = Parsed.Unclosed;
+        switch (Source.Stopped()) {
+        case TLineSource::TStop::None:
+            break;
+        case TLineSource::TStop::Lines:
+            throw THolidayToolError::TooManyIcsLines(Name, MaxIcsLines, "lines");
+        case TLineSource::TStop::Rules:
+            throw THolidayToolError::TooManyIcsLines(Name, MaxIcsRules, "rules (RRULE, EXRULE)");
+        case TLineSource::TStop::Time:
+            throw THolidayToolError::ReadingTooSlow(Name, ReadingTime.count());
+        }
+    }
     const std::vector<icalcomponent*> Calendars =
         State->Root ? CalendarsIn(State->Root.get()) : std::vector<icalcomponent*>{};
     if (Calendars.empty())
         throw THolidayToolError::NotICalendar(Name);
 
-    for (icalcomponent* Calendar : Calendars)
-        for (icalcomponent* Zone : ComponentsOf(Calendar, ICAL_VTIMEZONE_COMPONENT))
-            State->TameTimeZone(Zone);
+    // An END line without its BEGIN closes the component open before it (the calendar, an event, an
+    // observance) early in libical's reading; what follows is then beside the calendar or in another
+    // component, and an event finds a zone wherever it stands above it: every zone is tamed.
+    for (icalcomponent* Zone : AllComponentsOf(State->Root.get(), ICAL_VTIMEZONE_COMPONENT)) {
+        for (const icalcomponent_kind Kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
+            for (icalcomponent* Observance : ComponentsOf(Zone, Kind))
+                for (const std::string& Kept : KeptRuleTexts(Observance, ICAL_RRULE_PROPERTY)) {
+                    const icalrecurrencetype Rule = icalrecurrencetype_from_string(Kept.c_str());
+                    if (Rule.freq != ICAL_NO_RECURRENCE)
+                        icalcomponent_add_property(Observance, icalproperty_new_rrule(Rule));
+                }
+        State->TameTimeZone(Zone);
+    }
     std::vector<icalcomponent*> Components;
     for (icalcomponent* Calendar : Calendars)
         for (icalcomponent* Event : ComponentsOf(Calendar, ICAL_VEVENT_COMPONENT))
             Components.push_back(Event);
-    // An END line without its BEGIN closes the calendar early in libical's reading; the events after it
-    // are then beside the calendar rather than in it, and still count.
+    // The events after such an END line are beside the calendar rather than in it, and still count.
     if (icalcomponent_isa(State->Root.get()) == ICAL_XROOT_COMPONENT)
         for (icalcomponent* Event : ComponentsOf(State->Root.get(), ICAL_VEVENT_COMPONENT))
             Components.push_back(Event);
@@ -587,22 +1070,34 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
         State->ReadEvent(Component);
 
     // The moved instances of each series, by the series' UID.
-    std::map<std::string, std::vector<TMoved>> Moved;
+    std::map<std::string, std::shared_ptr<TSeriesMoves>> Moved;
     for (const TEvent& Event : State->Events) {
         const char* Uid = icalcomponent_get_uid(Event.Component);
         if (!Event.IsMovedCopy || Uid == nullptr)
             continue;
         icalproperty* Id = icalcomponent_get_first_property(Event.Component, ICAL_RECURRENCEID_PROPERTY);
         icalparameter* Range = Id != nullptr ? icalproperty_get_first_parameter(Id, ICAL_RANGE_PARAMETER) : nullptr;
+        const icaltimetype Instance = icalcomponent_get_recurrenceid(Event.Component);
         TMoved Move;
         // A cancelled copy moves nothing after it.
-        Move.Instance = icalcomponent_get_recurrenceid(Event.Component);
         Move.AndFuture =
             !Event.Cancelled && Range != nullptr && icalparameter_get_range(Range) == ICAL_RANGE_THISANDFUTURE;
-        Move.Shift = WallSeconds(Event.Start) - WallSeconds(Move.Instance);
+        Move.Shift = WallSeconds(Event.Start) - WallSeconds(Instance);
         Move.Days = Event.Days;
         Move.Summary = Event.Summary;
-        Moved[Uid].push_back(Move);
+        std::shared_ptr<TSeriesMoves>& Series = Moved[Uid];
+        if (!Series)
+            Series = std::make_shared<TSeriesMoves>();
+        if (Move.AndFuture) {
+            Series->AndFuture.Add(Instance);
+            Series->AndFutureMoves.push_back(Series->Moves.size());
+        }
+        Series->All.Add(Instance);
+        Series->Moves.push_back(std::move(Move));
+    }
+    for (auto& [Uid, Series] : Moved) {
+        Series->All.Sort();
+        Series->AndFuture.Sort();
     }
     for (TEvent& Event : State->Events) {
         const char* Uid = icalcomponent_get_uid(Event.Component);
@@ -614,10 +1109,10 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
 
     for (const std::string& Line : Diagnostics.Lines())
         State->Note("the iCalendar library notes: " + Line);
-    if (Parsed.Unclosed > 0)
+    if (Unclosed > 0)
         State->Note("the file ends inside " +
-                    (Parsed.Unclosed == 1 ? std::string("a component that no END line closes")
-                                          : std::to_string(Parsed.Unclosed) + " components that no END line closes") +
+                    (Unclosed == 1 ? std::string("a component that no END line closes")
+                                   : std::to_string(Unclosed) + " components that no END line closes") +
                     " (an END line closes the component begun last, whatever it names); what the file holds is read");
     if (State->NotesLeftOut > 0)
         State->Notes.push_back("and " + std::to_string(State->NotesLeftOut) + " more notes of the same kind");
@@ -625,12 +1120,13 @@ TIcsCalendar::TIcsCalendar(const std::string& Text, const std::string& Name) : S
 
 TIcsCalendar::~TIcsCalendar() = default;
 
-std::vector<TIcsDate> TIcsCalendar::DatesInYear(int Year, long RepeatLimit, long Budget) const
+std::vector<TIcsDate> TIcsCalendar::DatesInYear(int Year, long RepeatLimit, long Budget,
+                                                std::chrono::milliseconds TimeLimit) const
 {
     if (Year < FirstIcsYear || Year > LastIcsYear)
         throw THolidayToolError::YearOutOfReach(Year, FirstIcsYear, LastIcsYear);
     TLibraryDiagnostics Quiet;
-    TCollector Collector(Year, RepeatLimit, Budget, State->Name);
+    TCollector Collector(Year, RepeatLimit, Budget, TimeLimit, State->Name);
     for (const TEvent& Event : State->Events)
         Collector.AddEvent(Event);
     return Collector.Dates();

@@ -86,15 +86,12 @@ void FreeComponentTree(icalcomponent* Component)
     }
 }
 
-TParsedIcs ParseIcs(const std::string& Text)
+TParsedIcs ParseIcs(TIcsLines Lines, void* Data)
 {
-    TTextLines Lines{Text.c_str()};
-    if (std::strncmp(Lines.Position, "\xEF\xBB\xBF", 3) == 0)
-        Lines.Position += 3;
     icalparser* Parser = icalparser_new();
-    icalparser_set_gen_data(Parser, &Lines);
+    icalparser_set_gen_data(Parser, Data);
     TParsedIcs Parsed;
-    Parsed.Root.reset(icalparser_parse(Parser, NextLine));
+    Parsed.Root.reset(icalparser_parse(Parser, Lines));
     if (icalcomponent* Open = icalparser_clean(Parser)) {
         Parsed.Unclosed = TakeClosingNotes(Open);
         // The parser frees the component it cleaned unless it has a parent: it goes under an XROOT.
@@ -108,4 +105,12 @@ TParsedIcs ParseIcs(const std::string& Text)
     }
     icalparser_free(Parser);
     return Parsed;
+}
+
+TParsedIcs ParseIcs(const std::string& Text)
+{
+    TTextLines Lines{Text.c_str()};
+    if (std::strncmp(Lines.Position, "\xEF\xBB\xBF", 3) == 0)
+        Lines.Position += 3;
+    return ParseIcs(NextLine, &Lines);
 }

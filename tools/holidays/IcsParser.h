@@ -25,9 +25,15 @@ struct TParsedIcs
     std::size_t Unclosed = 0;
 };
 
-// Parses Text (up to its first NUL) as libical's parsing of a string does, but keeps what the text leaves
-// open at its end: libical closes the component begun last with each END line, whatever the line names,
-// so one BEGIN too many (a nested BEGIN:X, a cut-off file) leaves the calendar itself open, and its own
-// parsing of a string then drops the whole calendar. Here the open components are closed at the end of
-// the text, as libical's cleaning of a parser closes them, without its note in each of them.
+// libical's source of lines: the next piece of a line, at most Size - 1 bytes, into Out; null at the end.
+using TIcsLines = char* (*)(char* Out, std::size_t Size, void* Data);
+
+// Parses the lines Lines gives from Data as libical's parsing does, but keeps what the text leaves open
+// at its end: libical closes the component begun last with each END line, whatever the line names, so one
+// BEGIN too many (a nested BEGIN:X, a cut-off file) leaves the calendar itself open, and its own parsing
+// of a string then drops the whole calendar. Here the open components are closed at the end of the text,
+// as libical's cleaning of a parser closes them, without its note in each of them.
+TParsedIcs ParseIcs(TIcsLines Lines, void* Data);
+// The same for Text (up to its first NUL), read as libical's reader of strings reads it: a line ends at
+// LF, or at CR in a text without any LF after it; a UTF-8 byte-order mark at the start is skipped.
 TParsedIcs ParseIcs(const std::string& Text);

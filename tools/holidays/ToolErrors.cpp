@@ -18,12 +18,30 @@ std::string MiB(std::uint64_t Bytes)
     return std::to_string((Bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MiB";
 }
 
+std::string Duration(long long Milliseconds)
+{
+    return Milliseconds % 1000 == 0 ? std::to_string(Milliseconds / 1000) + " seconds"
+                                    : std::to_string(Milliseconds) + " milliseconds";
+}
+
 } // namespace
 
 THolidayToolError THolidayToolError::TooLargeIcs(const std::string& Path, std::uint64_t Size, std::uint64_t Limit)
 {
     return THolidayToolError(Path + ": too large for a calendar of holidays (" + MiB(Size) + "; at most " + MiB(Limit) +
                              " are read); nothing written");
+}
+
+THolidayToolError THolidayToolError::TooManyIcsLines(const std::string& Path, long Limit, const std::string& What)
+{
+    return THolidayToolError(Path + " holds more than " + std::to_string(Limit) + " " + What +
+                             " (a calendar of holidays holds a few thousand lines); nothing written");
+}
+
+THolidayToolError THolidayToolError::ReadingTooSlow(const std::string& Path, long long Milliseconds)
+{
+    return THolidayToolError(Path + " takes longer than " + Duration(Milliseconds) +
+                             " to read (a calendar of holidays takes a fraction of a second); nothing written");
 }
 
 THolidayToolError THolidayToolError::YearOutOfReach(int Year, int First, int Last)
@@ -44,6 +62,13 @@ THolidayToolError THolidayToolError::ExpansionTooLong(const std::string& Path, l
 THolidayToolError THolidayToolError::NoDatesInYear(const std::string& Path, int Year)
 {
     return THolidayToolError("no event of " + Path + " falls in " + std::to_string(Year) + "; nothing written");
+}
+
+THolidayToolError THolidayToolError::ExpansionTooSlow(const std::string& Path, long long Milliseconds, int Year)
+{
+    return THolidayToolError("the events of " + Path + " take longer than " + Duration(Milliseconds) +
+                             " to expand up to the end of " + std::to_string(Year) +
+                             " (a calendar of holidays takes a fraction of a second); nothing written");
 }
 
 THolidayToolError THolidayToolError::TooManyRepeats(const std::string& Summary, long Limit, int Year)
