@@ -121,6 +121,10 @@ TQtPrintProcess::TQtPrintProcess()
 TQtPrintProcess::~TQtPrintProcess()
 {
     Ending = true;
+    // A dialog still open closes without printing (InputBlocked holds while it is); a page being handed
+    // over is finished.
+    if (State == TState::Printing && InputBlocked)
+        Stop();
     BlockInput(false);
     // Waits for the helper's messages while it shows life, for as long as Wanted holds.
     const auto WaitWhile = [this](auto Wanted) {
@@ -142,9 +146,6 @@ TQtPrintProcess::~TQtPrintProcess()
                 Take(Kind, Bytes);
         }
     };
-    // A dialog still open closes without printing; a page being handed over is finished.
-    if (State == TState::Printing && InputBlocked)
-        Stop();
     WaitWhile([this] { return State != TState::Idle; });
     if (!Lost.Name.isEmpty()) {
         if (Pid == 0) {

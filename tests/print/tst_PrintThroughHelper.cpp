@@ -16,6 +16,7 @@
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
+#include "windows/EndOnSignal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -514,6 +515,40 @@ private slots:
         PrintsAPage();
         QVERIFY(QueueIdle("CalendarPDF"));
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    void signalWhileTheDialogIsOpenEndsTheHelper_data()
+    {
+        QTest::addColumn<int>("Signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    // The end of the session while the helper's dialog is open: the program ends as Exit does, the
+    // dialog closes without printing, and neither a helper nor a file is left (TearDown checks both).
+    void signalWhileTheDialogIsOpenEndsTheHelper()
+    {
+        QFETCH(int, Signal);
+        const TEndOnSignal Ending;
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(::kill(::getpid(), Signal), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !Form1->isVisible(); }, 2000));
+        // What start-up's windows do once the loop has ended: they come down, the platform last.
+        QElapsedTimer Clock;
+        Clock.start();
+        Notice.reset();
+        Year.reset();
+        Main.reset();
+        Installed.reset();
+        QtPlatform.reset();
+        QVERIFY2(Clock.elapsed() < 1000, qPrintable(QString("the end took %1 ms").arg(Clock.elapsed())));
+        QVERIFY(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty());
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(JobIds("CalendarPDF"), QList<int>());
     }
 
     // A second Print while the first is under way is refused at once; the first ends as it would have.
