@@ -84,7 +84,7 @@ QList<int> ChildrenNamed(const QString& Name)
 class TFaultProxy
 {
 public:
-    explicit TFaultProxy(const QString& Socket)
+    explicit TFaultProxy(const QString& Socket, const QByteArray& Address = "127.0.0.1")
     {
         int In[2] = {-1, -1};
         int Out[2] = {-1, -1};
@@ -96,7 +96,8 @@ public:
         posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
         QByteArray Program = FAULT_PROXY;
         QByteArray Path = Socket.toLocal8Bit();
-        char* Arguments[] = {Program.data(), Path.data(), nullptr};
+        QByteArray Listen = Address;
+        char* Arguments[] = {Program.data(), Path.data(), Listen.data(), nullptr};
         const int Error = posix_spawn(&Pid, Program.constData(), &Actions, nullptr, Arguments, environ);
         posix_spawn_file_actions_destroy(&Actions);
         ::close(In[0]);
@@ -427,6 +428,21 @@ private slots:
         PrintsAPage();
         QVERIFY(QueueIdle("CalendarPDF"));
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    // A server given by address and port, as one elsewhere is, is named with both when it falls silent.
+    void silentRemoteServerIsNamedWithItsPort()
+    {
+        TFaultProxy Remote(Server->Socket, "127.0.0.2");
+        QVERIFY(Remote.Port > 0);
+        const TCupsServerGuard Through(Server->Socket, QString("127.0.0.2:%1").arg(Remote.Port));
+        QCOMPARE(Remote.Say("silent-from 1"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{QString("The print server \"127.0.0.2:%1\" did not answer.").arg(Remote.Port)});
+        Remote.Say("pass");
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
     }
 
     // Silent at a byte deep inside the page: the request cut short never becomes a job.
