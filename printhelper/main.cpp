@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     }
     int ArgumentCount = argc > 0 ? 1 : 0;
     QApplication Application(ArgumentCount, argv);
+    // Its only windows are the dialogs; it stays for later Prints once one closes, and ends with the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     const TPrintHelper Helper(3);
     return QApplication::exec();
 }

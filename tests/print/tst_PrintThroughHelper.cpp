@@ -332,9 +332,11 @@ private:
             20000);
         [&] {
             QVERIFY2(Ended, "the Print neither printed nor failed");
-            QCOMPARE(Errors(), QStringList());
+            QCOMPARE(Errors().join(QLatin1Char('\n')), QString());
             QVERIFY2(Job > 0, "no job reached the server");
             QVERIFY2(!WaitForCapturedJob(Job).isEmpty(), "the queue captured no file for the job");
+            // The server may finish the job before the helper hears that it released it.
+            QVERIFY(QTest::qWaitFor([&] { return !QtPlatform->PrintUnderWay(); }, 5000));
         }();
         return Proxy->Say("count").toInt();
     }
@@ -428,6 +430,27 @@ private slots:
         PrintsAPage();
         QVERIFY(QueueIdle("CalendarPDF"));
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    // The printer chosen in the dialog stays chosen: a later Print whose dialog is cancelled (another
+    // printer picked first) prints on it, from the same helper and from a new one alike.
+    void cancelPrintsOnThePrinterChosenBefore()
+    {
+        QVERIFY(!AddQueue("Second", {"-o", "PageSize=A4"}).isEmpty());
+        WriteAnswer("ok Second");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 1);
+        WriteAnswer("cancel CalendarPDF");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 2);
+        // The helper is ended by the bound; the next one is told the printer chosen.
+        QCOMPARE(Proxy->Say("silent-from 1"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{"The printer \"Second\" did not answer."});
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 3);
+        QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
     }
 
     // A server given by address and port, as one elsewhere is, is named with both when it falls silent.
