@@ -267,7 +267,11 @@ std::string TQtPrintProcess::Stop()
     Bound.stop();
     WithdrawAgain.stop();
     BlockInput(false);
-    delete Notifier;
+    // Stop may run inside the notifier's own signal (Read): it goes once that has returned.
+    if (Notifier) {
+        Notifier->setEnabled(false);
+        Notifier->deleteLater();
+    }
     Notifier = nullptr;
     if (Socket >= 0)
         ::close(Socket);

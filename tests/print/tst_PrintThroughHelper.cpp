@@ -453,6 +453,25 @@ private slots:
         QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
     }
 
+    // The helper killed in the middle of a Print (a crash would end it the same way): the window says how
+    // it ended, removes what it left, and the next Print starts a new one.
+    void helperKilledDuringAPrintIsNamed()
+    {
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        const QList<int> Helpers = ChildrenNamed(CALENDAR_PRINT_HELPER_NAME);
+        QCOMPARE(Helpers.size(), 1);
+        QCOMPARE(::kill(Helpers[0], SIGKILL), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 5000));
+        QCOMPARE(Errors(),
+                 QStringList{"The print helper ended before the page was printed: killed by signal 9 (Killed)"});
+        QCOMPARE(QDir(Temporary->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        WriteAnswer("ok");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
     // A server given by address and port, as one elsewhere is, is named with both when it falls silent.
     void silentRemoteServerIsNamedWithItsPort()
     {
