@@ -113,7 +113,7 @@ TQtPrintProcess::TQtPrintProcess()
     WithdrawAgain.setSingleShot(true);
     WithdrawAgain.setInterval(WithdrawAgainMs);
     connect(&WithdrawAgain, &QTimer::timeout, this, [this] {
-        if (Pid != 0 && State == TState::Idle && !Lost.Name.isEmpty())
+        if (Pid != 0 && State == TState::Idle && !Lost.isEmpty())
             AskWithdrawal();
     });
 }
@@ -147,7 +147,7 @@ TQtPrintProcess::~TQtPrintProcess()
         }
     };
     WaitWhile([this] { return State != TState::Idle; });
-    if (!Lost.Name.isEmpty()) {
+    if (!Lost.isEmpty()) {
         if (Pid == 0) {
             try {
                 Start();
@@ -160,8 +160,8 @@ TQtPrintProcess::~TQtPrintProcess()
         }
     }
     Stop();
-    if (!Lost.Name.isEmpty())
-        std::fputs(NotWithdrawnNotice(Lost, Server).c_str(), stderr);
+    for (const TLostJobFields& Job : Lost)
+        std::fputs(NotWithdrawnNotice(Job, Server).c_str(), stderr);
 }
 
 void TQtPrintProcess::Print(const TCalendar& Calendar, const std::string& PictureFile, const QImage& Picture,
@@ -341,16 +341,23 @@ void TQtPrintProcess::Take(TChannelMessage Kind, const QByteArray& Bytes)
         BlockInput(Kind == TChannelMessage::DialogShown);
         break;
     case TChannelMessage::Sent:
-        Lost = TLostJobFields{Printer, {}, 0};
-        In >> Lost.Name;
+        Lost.append(TLostJobFields{Printer, {}, 0});
+        In >> Lost.last().Name;
         break;
     case TChannelMessage::Held:
-        In >> Lost.JobId;
+        if (!Lost.isEmpty())
+            In >> Lost.last().JobId;
         break;
     case TChannelMessage::Released:
-    case TChannelMessage::Withdrawn:
-        Lost = {};
+        if (!Lost.isEmpty())
+            Lost.removeLast();
         break;
+    case TChannelMessage::Withdrawn: {
+        QString Name;
+        In >> Name;
+        Lost.removeIf([&](const TLostJobFields& Job) { return Job.Name == Name; });
+        break;
+    }
     case TChannelMessage::Done: {
         quint8 Cause = 0;
         QString Text;
@@ -365,7 +372,7 @@ void TQtPrintProcess::Take(TChannelMessage Kind, const QByteArray& Bytes)
                 Chosen.clear();
             Fail(TPrinterError(Why, Text.toStdString()));
         }
-        if (!Lost.Name.isEmpty() && !Ending) {
+        if (!Lost.isEmpty() && !Ending) {
             if (Withdrawing)
                 WithdrawAgain.start();
             else

@@ -89,5 +89,7 @@ private:
     QString Server;
     QString Printer;
     QString Chosen;
-    TLostJobFields Lost; // a job whose answer was lost, until it is withdrawn
+    // The jobs whose answer was lost, each until it is withdrawn; the last one is the page under way
+    // from its Sent to its Released.
+    QList<TLostJobFields> Lost;
 };
