@@ -244,8 +244,20 @@ void TQtPrintProcess::Start()
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Child, 3);
+    // The helper starts with no signal blocked or ignored, whatever this thread has: it must be able to
+    // follow this program's end (its SIGTERM on the program's death).
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    sigset_t None;
+    sigset_t All;
+    sigemptyset(&None);
+    sigfillset(&All);
+    posix_spawnattr_setsigmask(&Attributes, &None);
+    posix_spawnattr_setsigdefault(&Attributes, &All);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t Started = 0;
-    const int Error = posix_spawn(&Started, Path.c_str(), &Actions, nullptr, Arguments, Environment.data());
+    const int Error = posix_spawn(&Started, Path.c_str(), &Actions, &Attributes, Arguments, Environment.data());
+    posix_spawnattr_destroy(&Attributes);
     posix_spawn_file_actions_destroy(&Actions);
     ::close(Child);
     if (Error != 0) {
