@@ -147,7 +147,7 @@ TPrinterError TPrinterError::SupportNotLoaded(const std::string& Reason)
 }
 TPrinterError TPrinterError::HelperEnded(const std::string& How)
 {
-    return TPrinterError(TPrinterCause::SupportNotLoaded, "The print helper ended before the page was printed: " + How);
+    return TPrinterError(TPrinterCause::HelperEnded, "The print helper ended before the page was printed: " + How);
 }
 
 TPrinterError TPrinterError::CalendarDoesNotFit(bool OfferSmallType, bool OfferPortrait)

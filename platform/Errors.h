@@ -70,6 +70,7 @@ enum class TPrinterCause : std::uint8_t
     System, // what the print system said, passed on unchanged
     PageNotFinished,
     SupportNotLoaded,
+    HelperEnded,
     CalendarDoesNotFit,
     Picture, // the picture file Print checks (a TBitmapError's text), carried across as a printer failure
 };

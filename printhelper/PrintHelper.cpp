@@ -58,9 +58,9 @@ void TPrintHelper::Read()
         if (Fd >= 0)
             ::close(Fd);
         if (Kind == TChannelMessage::Withdraw) {
-            TLostJobFields Job;
-            In >> Job;
-            Withdraw(Job);
+            QList<TLostJobFields> Jobs;
+            In >> Jobs;
+            Withdraw(Jobs);
             Say(TChannelMessage::Done, Fields(quint8(0), QString()));
         }
     }
@@ -73,8 +73,7 @@ void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
     TPrinterCause Cause{};
     QString Failure;
     try {
-        if (!Request.Lost.Name.isEmpty())
-            Withdraw(Request.Lost);
+        Withdraw(Request.Lost);
         if (Printer.Chosen().empty() && !Request.Printer.isEmpty())
             Printer.Choose(Request.Printer.toStdString());
         // The server is asked first, on a connection of the helper's own: a printer that is gone or a
@@ -92,8 +91,7 @@ void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
         for (const QString& Entry : Request.Holidays)
             if (Holidays.Count < HolidayCapacity)
                 Holidays.Entries[++Holidays.Count] = Entry.toStdString();
-        const TCalendar Calendar =
-            MakeCalendar(Request.Year, Holidays, Request.Paper == 0 ? TPaperSize::A4 : TPaperSize::A6);
+        const TCalendar Calendar = MakeCalendar(Request.Year, Holidays, static_cast<TPaperSize>(Request.Paper));
         PrintCalendarPage(Calendar, Request.PictureFile.toStdString(), Printer, TQtPicture(Pixels));
     } catch (const TPrinterError& Error) {
         Cause = Error.Cause();
@@ -107,10 +105,11 @@ void TPrintHelper::Print(const TPrintRequest& Request, const QImage& Pixels)
     Say(TChannelMessage::Done, Fields(quint8(Cause), Failure));
 }
 
-void TPrintHelper::Withdraw(const TLostJobFields& Job)
+void TPrintHelper::Withdraw(const QList<TLostJobFields>& Jobs)
 {
-    if (::Withdraw(Printer.Server(), {Job.Printer.toStdString(), Job.Name.toStdString(), Job.JobId}))
-        Say(TChannelMessage::Withdrawn);
+    for (const TLostJobFields& Job : Jobs)
+        if (::Withdraw(Printer.Server(), {Job.Printer.toStdString(), Job.Name.toStdString(), Job.JobId}))
+            Say(TChannelMessage::Withdrawn, Fields(Job.Name));
 }
 
 void TPrintHelper::Say(TChannelMessage Kind, const QByteArray& MessageFields)

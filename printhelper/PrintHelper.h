@@ -26,8 +26,8 @@ public:
 private:
     void Read();
     void Print(const TPrintRequest& Request, const QImage& Pixels);
-    // Withdraws Job; tells the program once it is gone.
-    void Withdraw(const TLostJobFields& Job);
+    // Withdraws each of Jobs; tells the program of each one gone.
+    void Withdraw(const QList<TLostJobFields>& Jobs);
     // Sends one message, waiting for room; the helper ends when the program is gone.
     void Say(TChannelMessage Kind, const QByteArray& Fields = {});
 

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@
 enum class TChannelMessage : std::uint8_t
 {
     Print,        // TPrintRequest, the picture's memory file beside it
-    Withdraw,     // TLostJobFields: withdraw that job, nothing else
+    Withdraw,     // QList<TLostJobFields>: withdraw those jobs, nothing else
     Alive,        // a command's event loop runs; sent every HeartbeatMs, and for each piece of a page handed over
     Server,       // QString: the print server as messages name it (empty: the local one)
     Printer,      // QString: the printer the command is about now
@@ -27,7 +28,7 @@ enum class TChannelMessage : std::uint8_t
     Sent,         // QString: the job's name; the whole page is with the server, its answer not yet
     Held,         // qint32: the server made the job of this id, held
     Released,     // the job prints: nothing is left to withdraw
-    Withdrawn,    // the job asked to be withdrawn is gone (or was never made)
+    Withdrawn,    // QString: the job of that name asked to be withdrawn is gone (or was never made)
     Done,         // quint8 TPrinterCause and QString text, or an empty text: the command is over
 };
 
@@ -59,8 +60,8 @@ struct TPrintRequest
     // The main window: its native id (0 where another process cannot name it) and its frame on screen.
     quint64 Window = 0;
     QRect Frame;
-    QString Printer; // chosen at an earlier Print, for a helper that did not see it
-    TLostJobFields Lost;
+    QString Printer;            // chosen at an earlier Print, for a helper that did not see it
+    QList<TLostJobFields> Lost; // jobs to withdraw first
 };
 QDataStream& operator<<(QDataStream& Out, const TPrintRequest& Request);
 QDataStream& operator>>(QDataStream& In, TPrintRequest& Request);

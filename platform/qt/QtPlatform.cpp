@@ -75,6 +75,11 @@ void TQtPlatform::Print(const TCalendar& Calendar, const std::string& PictureFil
     Printing->Print(Calendar, PictureFile, QtPictureOf(Picture).Image(), DialogParent());
 }
 
+bool TQtPlatform::PrintUnderWay() const
+{
+    return Printing && Printing->Busy();
+}
+
 std::unique_ptr<TPicture> TQtPlatform::ReadBitmapFile(const std::string& Path)
 {
     return ReadQtBitmap(Path);

@@ -25,6 +25,8 @@ public:
     // Hands the command to the print helper (TQtPrintProcess::Print), started on the first Print, over the
     // dialogs' parent; returns before the page is handed over. Picture is a TQtPicture.
     void Print(const TCalendar& Calendar, const std::string& PictureFile, const TPicture& Picture) override;
+    // While a Print command (or the withdrawal of a job it lost) is under way: a new Print is refused.
+    bool PrintUnderWay() const;
     std::unique_ptr<TPicture> ReadBitmapFile(const std::string& Path) override;
     void CheckBitmapFile(const std::string& Path) override;
     bool CanOpenForReading(const std::string& Path) override;

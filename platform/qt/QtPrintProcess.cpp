@@ -113,7 +113,7 @@ TQtPrintProcess::TQtPrintProcess()
     WithdrawAgain.setSingleShot(true);
     WithdrawAgain.setInterval(WithdrawAgainMs);
     connect(&WithdrawAgain, &QTimer::timeout, this, [this] {
-        if (Pid != 0 && State == TState::Idle && !Lost.Name.isEmpty())
+        if (Pid != 0 && State == TState::Idle && !Lost.isEmpty())
             AskWithdrawal();
     });
 }
@@ -121,6 +121,10 @@ TQtPrintProcess::TQtPrintProcess()
 TQtPrintProcess::~TQtPrintProcess()
 {
     Ending = true;
+    // A dialog still open closes without printing (InputBlocked holds while it is); a page being handed
+    // over is finished.
+    if (State == TState::Printing && InputBlocked)
+        Stop();
     BlockInput(false);
     // Waits for the helper's messages while it shows life, for as long as Wanted holds.
     const auto WaitWhile = [this](auto Wanted) {
@@ -142,11 +146,8 @@ TQtPrintProcess::~TQtPrintProcess()
                 Take(Kind, Bytes);
         }
     };
-    // A dialog still open closes without printing; a page being handed over is finished.
-    if (State == TState::Printing && InputBlocked)
-        Stop();
     WaitWhile([this] { return State != TState::Idle; });
-    if (!Lost.Name.isEmpty()) {
+    if (!Lost.isEmpty()) {
         if (Pid == 0) {
             try {
                 Start();
@@ -159,8 +160,8 @@ TQtPrintProcess::~TQtPrintProcess()
         }
     }
     Stop();
-    if (!Lost.Name.isEmpty())
-        std::fputs(NotWithdrawnNotice(Lost, Server).c_str(), stderr);
+    for (const TLostJobFields& Job : Lost)
+        std::fputs(NotWithdrawnNotice(Job, Server).c_str(), stderr);
 }
 
 void TQtPrintProcess::Print(const TCalendar& Calendar, const std::string& PictureFile, const QImage& Picture,
@@ -243,8 +244,20 @@ void TQtPrintProcess::Start()
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Child, 3);
+    // The helper starts with no signal blocked or ignored, whatever this thread has: it must be able to
+    // follow this program's end (its SIGTERM on the program's death).
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    sigset_t None;
+    sigset_t All;
+    sigemptyset(&None);
+    sigfillset(&All);
+    posix_spawnattr_setsigmask(&Attributes, &None);
+    posix_spawnattr_setsigdefault(&Attributes, &All);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t Started = 0;
-    const int Error = posix_spawn(&Started, Path.c_str(), &Actions, nullptr, Arguments, Environment.data());
+    const int Error = posix_spawn(&Started, Path.c_str(), &Actions, &Attributes, Arguments, Environment.data());
+    posix_spawnattr_destroy(&Attributes);
     posix_spawn_file_actions_destroy(&Actions);
     ::close(Child);
     if (Error != 0) {
@@ -266,7 +279,11 @@ std::string TQtPrintProcess::Stop()
     Bound.stop();
     WithdrawAgain.stop();
     BlockInput(false);
-    delete Notifier;
+    // Stop may run inside the notifier's own signal (Read): it goes once that has returned.
+    if (Notifier) {
+        Notifier->setEnabled(false);
+        Notifier->deleteLater();
+    }
     Notifier = nullptr;
     if (Socket >= 0)
         ::close(Socket);
@@ -336,16 +353,23 @@ void TQtPrintProcess::Take(TChannelMessage Kind, const QByteArray& Bytes)
         BlockInput(Kind == TChannelMessage::DialogShown);
         break;
     case TChannelMessage::Sent:
-        Lost = TLostJobFields{Printer, {}, 0};
-        In >> Lost.Name;
+        Lost.append(TLostJobFields{Printer, {}, 0});
+        In >> Lost.last().Name;
         break;
     case TChannelMessage::Held:
-        In >> Lost.JobId;
+        if (!Lost.isEmpty())
+            In >> Lost.last().JobId;
         break;
     case TChannelMessage::Released:
-    case TChannelMessage::Withdrawn:
-        Lost = {};
+        if (!Lost.isEmpty())
+            Lost.removeLast();
         break;
+    case TChannelMessage::Withdrawn: {
+        QString Name;
+        In >> Name;
+        Lost.removeIf([&](const TLostJobFields& Job) { return Job.Name == Name; });
+        break;
+    }
     case TChannelMessage::Done: {
         quint8 Cause = 0;
         QString Text;
@@ -360,7 +384,7 @@ void TQtPrintProcess::Take(TChannelMessage Kind, const QByteArray& Bytes)
                 Chosen.clear();
             Fail(TPrinterError(Why, Text.toStdString()));
         }
-        if (!Lost.Name.isEmpty() && !Ending) {
+        if (!Lost.isEmpty() && !Ending) {
             if (Withdrawing)
                 WithdrawAgain.start();
             else

@@ -48,7 +48,8 @@ public:
     // Starts one Print command in the helper (started now if none runs) and returns: the dialog over
     // Window, then the page of Calendar with Picture, PictureFile checked first. A failure after the return
     // goes to the error box. Throws TPrinterError::PrintingInProgress while the last command is under way,
-    // SupportNotLoaded when the helper cannot be started.
+    // SupportNotLoaded when the helper cannot be started, HelperEnded when the one running is gone before it
+    // takes the command.
     void Print(const TCalendar& Calendar, const std::string& PictureFile, const QImage& Picture, QWidget* Window);
     // While a command (or a withdrawal) is under way.
     bool Busy() const { return State != TState::Idle; }
@@ -89,5 +90,7 @@ private:
     QString Server;
     QString Printer;
     QString Chosen;
-    TLostJobFields Lost; // a job whose answer was lost, until it is withdrawn
+    // The jobs whose answer was lost, each until it is withdrawn; the last one is the page under way
+    // from its Sent to its Released.
+    QList<TLostJobFields> Lost;
 };

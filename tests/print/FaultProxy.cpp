@@ -1,7 +1,8 @@
 // A proxy of the tests' own between a print client and a private cupsd, that falls silent where it is told.
-// It listens on a free TCP port of 127.0.0.1 and passes each connection to the server's local socket.
+// It listens on a free TCP port of 127.0.0.1 (or of another loopback address given, which messages name
+// as they name a server elsewhere) and passes each connection to the server's local socket.
 //
-//   FaultProxy SERVER_SOCKET
+//   FaultProxy SERVER_SOCKET [LOOPBACK_ADDRESS]
 //
 // It first writes its port on a line of standard output, then takes commands on standard input, a line
 // each, and answers each with a line:
@@ -130,8 +131,8 @@ void Command(const std::string& Line)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SERVER_SOCKET\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s SERVER_SOCKET [LOOPBACK_ADDRESS]\n", argv[0]);
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
@@ -139,6 +140,11 @@ int main(int argc, char* argv[])
     sockaddr_in Address{};
     Address.sin_family = AF_INET;
     Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (argc == 3 &&
+        (::inet_pton(AF_INET, argv[2], &Address.sin_addr) != 1 || (ntohl(Address.sin_addr.s_addr) >> 24) != 127)) {
+        std::fprintf(stderr, "FaultProxy: %s is no loopback address\n", argv[2]);
+        return 2;
+    }
     socklen_t Length = sizeof Address;
     if (::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0 || ::listen(Listener, 64) != 0 ||
         ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length) != 0) {

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 #include <QtDebug>
 
 #include <cups/cups.h>
@@ -332,7 +332,8 @@ QString WaitForCapturedJob(int Id, int TimeoutMs)
             qWarning() << "job" << Id << "ended in state" << int(Last.State);
             return {};
         }
-        QThread::msleep(20);
+        // The window's events go on meanwhile: the print helper's last word comes in while the job prints.
+        QTest::qWait(20);
     } while (Clock.elapsed() < TimeoutMs);
     qWarning() << "job" << Id << "did not complete within" << TimeoutMs << "ms; its state:" << int(Last.State);
     return {};

@@ -2,13 +2,16 @@
 # The end of a session during a stalled hand-over, from end to end: starts a private server of its own
 # and the program under the X server in DISPLAY, with a temporary folder of its own (TMPDIR). A large
 # picture is chosen and printed; once the server holds part of the page, it is stopped (SIGSTOP) and the
-# program is sent SIGTERM. The program ends within seconds; no page file is in the temporary folder
-# while the page goes, nor after the end; and once the server goes on, no job of the page is on it.
-#   e2e-print-signal.sh PROGRAM
+# program is sent SIGTERM (or SIGNAL). The program ends within seconds; no page file is in the temporary
+# folder while the page goes, nor after the end, nor the print helper; and once the server goes on, no
+# job of the page is on it. With KILL the program ends at once and its print helper, following it,
+# removes its own folder.
+#   e2e-print-signal.sh PROGRAM [SIGNAL]
 # Exit status 77 means skipped (no X server, no private queue, or a tool missing).
 set -euo pipefail
 
 Program=$(realpath "$1")
+Signal=${2:-TERM}
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$Here/e2e-support.sh"
 NeedDisplayQueueAndTools xdotool convert lpstat
@@ -87,21 +90,37 @@ Files=$(PageFiles)
 [[ "$Files" == 0 ]] || Fail "$Files page files in the temporary folder while the page goes"
 
 Start=$SECONDS
-kill -TERM "$Pid"
+kill "-$Signal" "$Pid"
 Ended() { ! kill -0 "$Pid" 2>/dev/null; }
 Deadline=$((SECONDS + 10))
 until Ended; do
-    ((SECONDS < Deadline)) || Fail "the program did not end within 10 s of SIGTERM"
+    ((SECONDS < Deadline)) || Fail "the program did not end within 10 s of SIG$Signal"
     sleep 0.1
 done
 Status=0
 wait "$Pid" || Status=$?
 Pid=""
-[[ "$Status" == 0 ]] || Fail "the program ended with status $Status after SIGTERM; it wrote: $(cat "$Work/program.log")"
+# Ended, the helper may stay a zombie until whoever inherited it reaps it.
+HelperRuns() { [[ -r "/proc/$Helper/status" ]] && ! grep -q '^State:.*Z' "/proc/$Helper/status"; }
+if [[ "$Signal" == KILL ]]; then
+    [[ "$Status" == 137 ]] || Fail "the program ended with status $Status after SIGKILL"
+    Deadline=$((SECONDS + 10))
+    while HelperRuns; do
+        ((SECONDS < Deadline)) || Fail "the print helper still runs 10 s after the program was killed: $(grep -E "^(State|PPid|Sig)" /proc/$Helper/status | tr "\n" " ") $(tr "\0" " " < /proc/$Helper/environ | grep -o "TMPDIR=[^ ]*")"
+        sleep 0.1
+    done
+else
+    [[ "$Status" == 0 ]] || Fail "the program ended with status $Status after SIG$Signal; it wrote: $(cat "$Work/program.log")"
+fi
 Files=$(PageFiles)
 [[ "$Files" == 0 ]] || Fail "$Files page files left in the temporary folder"
-! kill -0 "$Helper" 2>/dev/null || Fail "the print helper still runs after the program ended"
-Left=$(find "$TMPDIR" -mindepth 1 | head -n3)
+! HelperRuns || Fail "the print helper still runs after the program ended"
+# A program killed outright cannot remove its own runtime folder; the print helper's goes all the same.
+if [[ "$Signal" == KILL ]]; then
+    Left=$(find "$TMPDIR" -mindepth 1 -name 'calendar-print-*' | head -n3)
+else
+    Left=$(find "$TMPDIR" -mindepth 1 | head -n3)
+fi
 [[ -z "$Left" ]] || Fail "left in the temporary folder: $Left"
 
 kill -CONT "$CupsPid"
@@ -109,4 +128,4 @@ kill -CONT "$CupsPid"
 sleep 3
 Left=$(lpstat -W all -o)
 [[ -z "$Left" ]] || Fail "jobs on the server once it went on: $Left"
-echo "PASS: ended $((SECONDS - Start)) s after SIGTERM with no page file and no job left"
+echo "PASS: ended $((SECONDS - Start)) s after SIG$Signal with no page file, no print helper and no job left"

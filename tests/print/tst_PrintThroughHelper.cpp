@@ -16,6 +16,7 @@
 #include "windows/CalendarUnit.h"
 #include "windows/CalendarUnit2.h"
 #include "windows/CalendarUnit3.h"
+#include "windows/EndOnSignal.h"
 
 #include <QApplication>
 #include <QDate>
@@ -83,7 +84,7 @@ QList<int> ChildrenNamed(const QString& Name)
 class TFaultProxy
 {
 public:
-    explicit TFaultProxy(const QString& Socket)
+    explicit TFaultProxy(const QString& Socket, const QByteArray& Address = "127.0.0.1")
     {
         int In[2] = {-1, -1};
         int Out[2] = {-1, -1};
@@ -95,7 +96,8 @@ public:
         posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
         QByteArray Program = FAULT_PROXY;
         QByteArray Path = Socket.toLocal8Bit();
-        char* Arguments[] = {Program.data(), Path.data(), nullptr};
+        QByteArray Listen = Address;
+        char* Arguments[] = {Program.data(), Path.data(), Listen.data(), nullptr};
         const int Error = posix_spawn(&Pid, Program.constData(), &Actions, nullptr, Arguments, environ);
         posix_spawn_file_actions_destroy(&Actions);
         ::close(In[0]);
@@ -330,9 +332,11 @@ private:
             20000);
         [&] {
             QVERIFY2(Ended, "the Print neither printed nor failed");
-            QCOMPARE(Errors(), QStringList());
+            QCOMPARE(Errors().join(QLatin1Char('\n')), QString());
             QVERIFY2(Job > 0, "no job reached the server");
             QVERIFY2(!WaitForCapturedJob(Job).isEmpty(), "the queue captured no file for the job");
+            // The server may finish the job before the helper hears that it released it.
+            QVERIFY(QTest::qWaitFor([&] { return !QtPlatform->PrintUnderWay(); }, 5000));
         }();
         return Proxy->Say("count").toInt();
     }
@@ -428,6 +432,61 @@ private slots:
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
     }
 
+    // The printer chosen in the dialog stays chosen: a later Print whose dialog is cancelled (another
+    // printer picked first) prints on it, from the same helper and from a new one alike.
+    void cancelPrintsOnThePrinterChosenBefore()
+    {
+        QVERIFY(!AddQueue("Second", {"-o", "PageSize=A4"}).isEmpty());
+        WriteAnswer("ok Second");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 1);
+        WriteAnswer("cancel CalendarPDF");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 2);
+        // The helper is ended by the bound; the next one is told the printer chosen.
+        QCOMPARE(Proxy->Say("silent-from 1"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{"The printer \"Second\" did not answer."});
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("Second").size(), 3);
+        QCOMPARE(CapturedFiles("CalendarPDF"), QStringList());
+    }
+
+    // The helper killed in the middle of a Print (a crash would end it the same way): the window says how
+    // it ended, removes what it left, and the next Print starts a new one.
+    void helperKilledDuringAPrintIsNamed()
+    {
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        const QList<int> Helpers = ChildrenNamed(CALENDAR_PRINT_HELPER_NAME);
+        QCOMPARE(Helpers.size(), 1);
+        QCOMPARE(::kill(Helpers[0], SIGKILL), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 5000));
+        QCOMPARE(Errors(),
+                 QStringList{"The print helper ended before the page was printed: killed by signal 9 (Killed)"});
+        QCOMPARE(QDir(Temporary->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        WriteAnswer("ok");
+        PrintsAPage();
+        QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    // A server given by address and port, as one elsewhere is, is named with both when it falls silent.
+    void silentRemoteServerIsNamedWithItsPort()
+    {
+        TFaultProxy Remote(Server->Socket, "127.0.0.2");
+        QVERIFY(Remote.Port > 0);
+        const TCupsServerGuard Through(Server->Socket, QString("127.0.0.2:%1").arg(Remote.Port));
+        QCOMPARE(Remote.Say("silent-from 1"), QString("ok"));
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        QCOMPARE(Errors(), QStringList{QString("The print server \"127.0.0.2:%1\" did not answer.").arg(Remote.Port)});
+        Remote.Say("pass");
+        PrintsAPage();
+        QVERIFY(QueueIdle("CalendarPDF"));
+    }
+
     // Silent at a byte deep inside the page: the request cut short never becomes a job.
     void silentInsideThePage()
     {
@@ -514,6 +573,40 @@ private slots:
         PrintsAPage();
         QVERIFY(QueueIdle("CalendarPDF"));
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
+    }
+
+    void signalWhileTheDialogIsOpenEndsTheHelper_data()
+    {
+        QTest::addColumn<int>("Signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    // The end of the session while the helper's dialog is open: the program ends as Exit does, the
+    // dialog closes without printing, and neither a helper nor a file is left (TearDown checks both).
+    void signalWhileTheDialogIsOpenEndsTheHelper()
+    {
+        QFETCH(int, Signal);
+        const TEndOnSignal Ending;
+        WriteAnswer("wait");
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        QTest::qWait(300);
+        QCOMPARE(::kill(::getpid(), Signal), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !Form1->isVisible(); }, 2000));
+        // What start-up's windows do once the loop has ended: they come down, the platform last.
+        QElapsedTimer Clock;
+        Clock.start();
+        Notice.reset();
+        Year.reset();
+        Main.reset();
+        Installed.reset();
+        QtPlatform.reset();
+        QVERIFY2(Clock.elapsed() < 1000, qPrintable(QString("the end took %1 ms").arg(Clock.elapsed())));
+        QVERIFY(ChildrenNamed(CALENDAR_PRINT_HELPER_NAME).isEmpty());
+        QVERIFY(QueueIdle("CalendarPDF"));
+        QCOMPARE(JobIds("CalendarPDF"), QList<int>());
     }
 
     // A second Print while the first is under way is refused at once; the first ends as it would have.
