@@ -225,7 +225,7 @@ while IFS= read -r Exe; do
     if grep -q 'libQt5' <<<"$Linked" && grep -q 'libQt6' <<<"$Linked"; then
         Failed+=("$Exe links both Qt 5 and Qt 6")
     fi
-done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays \) \
+done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays -o -name yearcalendar-print \) \
     -o -name '*.so' \) -print)
 
 Step "sanitizer suite (clang, ASan + UBSan), ran beside"
