@@ -505,6 +505,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 10000));
         QCOMPARE(Errors(), QStringList{"The print server of the printer \"CalendarPDF\" went away during the job."});
         QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
+        // Whatever job the server had made is withdrawn once it is back, before the next Print is taken.
+        QVERIFY(QTest::qWaitFor([&] { return !QtPlatform->PrintUnderWay(); }, BoundMs + 5000));
         PrintsAPage();
         QVERIFY(QueueIdle("CalendarPDF"));
         QCOMPARE(CapturedFiles("CalendarPDF").size(), 1);
