@@ -24,6 +24,8 @@ Package=(
 )
 Test=(
     clang libclang-rt-14-dev clang-format
+    # llvm-symbolizer, which gives the sanitizers' reports their function names and lines.
+    llvm
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
     cups cups-client cups-bsd cups-filters poppler-utils

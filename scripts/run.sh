@@ -17,7 +17,7 @@ else
     "$Root/scripts/install-deps.sh"
 fi
 cmake -S "$Root" -B "$Root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCALENDAR_WITH_TESTS=OFF >/dev/null
-# The program and its print support, which it loads on the first Print.
-cmake --build "$Root/build/run" --target Calendar CalendarPrint
+# The program and its print helper, which it starts on the first Print.
+cmake --build "$Root/build/run" --target Calendar PrintHelper
 cd "$Root/samples"
 exec "${Virtual[@]}" ../build/run/app/Calendar
