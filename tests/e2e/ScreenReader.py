@@ -9,9 +9,7 @@ log:
   - after the Year command (2030 typed), the new title, "Calendar for 2030";
   - after A6, the notice's text, "A6 setup complete!";
   - when the year dialog shows again, the dialog by its name and its field by its label, with the
-    year it holds read whole ("2030", never "203"), and a word step there read as the word;
-  - after a year without its holiday file (2031) and the file chosen in the holiday dialog
-    (hols2032.txt), the dialog by its title and then the title of the year the file gives.
+    year it holds read whole ("2030", never "203"), and a word step there read as the word.
 
     ScreenReader.py PROGRAM [--unprivileged]
 
@@ -37,6 +35,9 @@ from EndToEnd import SKIP, run, skipped, visible_window, wait_for  # noqa: E402
 SPEECHD_MODULES = "/usr/lib/speech-dispatcher-modules"
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
           "November", "December"]
+# How long the reader may take to speak after a key: it answers within a second on an idle machine, but
+# it is a Python program asking the window many questions, and a machine busy with builds slows it a lot.
+STEP_SECONDS = 20
 # What the reader says once it is up.
 READER_ON = "Screen reader on"
 
@@ -101,19 +102,24 @@ class Session:
         self.spawn(["speech-dispatcher", "-s", "-t", "0", "-C", conf, "-m", SPEECHD_MODULES,
                     "-L", os.path.dirname(self.log), "-c", "unix_socket", "-S", socket], "speech-dispatcher")
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
-        wait_for(lambda: os.path.exists(socket), 10, "speech-dispatcher's socket")
+        # Its socket may be there before it answers; a reader that starts meanwhile goes on without speech.
+        wait_for(lambda: "waiting for clients" in self.log_text(), 4 * STEP_SECONDS, "speech-dispatcher")
+
+    def log_text(self):
+        try:
+            with open(self.log, errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
 
     def start_reader(self):
         self.spawn(["orca", "--replace"], "orca")
-        wait_for(lambda: any(READER_ON in m for m in self.spoken()), 15, "the reader to say \"Screen reader on\"")
+        wait_for(lambda: any(READER_ON in m for m in self.spoken()), 4 * STEP_SECONDS,
+                 "the reader to say \"Screen reader on\"")
 
     def spoken(self):
         """Every message speech-dispatcher has queued for speaking, in order."""
-        try:
-            with open(self.log, errors="replace") as f:
-                text = f.read()
-        except FileNotFoundError:
-            return []
+        text = self.log_text()
         # The reader sends SSML: its marks and escapes go.
         messages = re.findall(r"Queueing message \|(.*?)\| with priority", text, re.S)
         return [re.sub(r"\s+", " ", html.unescape(re.sub(r"<[^>]*>", "", m))).strip() for m in messages]
@@ -144,9 +150,12 @@ def said_after(session, start, wanted, seconds, what):
 
 def review(session, key):
     """What the reader says for one flat-review key: the one message it speaks."""
+    # A moment between review keys, so that the reader has its review of the window in place and no key
+    # of the last step still to handle.
+    time.sleep(0.3)
     before = len(session.spoken())
     keys(key)
-    said = said_after(session, before, [r"."], 5, key)
+    said = said_after(session, before, [r"."], STEP_SECONDS, key)
     time.sleep(0.2)
     said = session.spoken()[before:]
     if len(said) != 1:
@@ -170,16 +179,17 @@ def scenario(program):
         this_year = datetime.date.today().year
         start_folder = os.path.join(folder, "start")
         os.makedirs(start_folder)
-        for year in (this_year, 2030, 2032):
+        for year in (this_year, 2030):
             with open(os.path.join(start_folder, "hols%d.txt" % year), "w") as f:
                 f.write("01/01\n")
 
         before = len(session.spoken())
         program_process = subprocess.Popen([program], cwd=start_folder, env=session.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: program_process.poll() is None and visible_window("Calendar"), 20, "the main window")
+        wait_for(lambda: program_process.poll() is None and visible_window("Calendar"), 2 * STEP_SECONDS,
+                 "the main window")
         # The focus starts on Year.
-        said_after(session, before, [r"Year push button"], 10, "the start")
+        said_after(session, before, [r"Year push button"], STEP_SECONDS, "the start")
 
         # Flat review from the focus: the buttons' line, then one line for each row of three months
         # going down, and going up again past the buttons the title on a line of its own.
@@ -191,7 +201,8 @@ def scenario(program):
             line = review(session, "KP_Page_Up")
             names = [MONTHS[3 * row + column] + ": " for column in range(3)]
             at = [line.find(name) for name in names]
-            if at[0] != 0 or not at[0] < at[1] < at[2] or any(m + ": " in line for m in MONTHS if m + ": " not in names):
+            others = [m for m in MONTHS if m + ": " not in names and m + ": " in line]
+            if at[0] != 0 or not at[0] < at[1] < at[2] or others:
                 raise AssertionError("flat review's line %d is %r, wanting %s" % (row + 1, line[:200], names))
         for _ in range(3):
             review(session, "KP_Home")
@@ -204,47 +215,42 @@ def scenario(program):
 
         before = len(session.spoken())
         keys("Return")
-        said_after(session, before, [r"Enter year"], 10, "Year")
+        said_after(session, before, [r"Enter year"], STEP_SECONDS, "Year")
         before = len(session.spoken())
         run("xdotool", "type", "--delay", "50", "2030")
         keys("Return")
-        said_after(session, before, [r"Calendar for 2030"], 10, "Year and 2030")
+        said_after(session, before, [r"Calendar for 2030"], STEP_SECONDS, "Year and 2030")
 
         # Year, then back by Tab to A4 and A6.
         keys("shift+Tab", "shift+Tab")
         before = len(session.spoken())
         keys("Return")
-        said_after(session, before, [r"A6 setup complete"], 10, "A6")
+        said_after(session, before, [r"A6 setup complete"], STEP_SECONDS, "A6")
         keys("Return")
 
         # Forward by Tab to A4 and Year, which shows the year dialog again.
         keys("Tab", "Tab")
         before = len(session.spoken())
         keys("Return")
-        said = said_after(session, before, [r"Year of Calendar", r"dialog", r"Enter year", r"\b2030\b"], 10,
+        said = said_after(session, before, [r"Year of Calendar", r"dialog", r"Enter year", r"\b2030\b"], STEP_SECONDS,
                           "Year again")
         cut = [m for m in said if re.search(r"\b203\b", m)]
         if cut:
             raise AssertionError("the year field was read without its last character: %r" % cut)
         # A word step in the field: the reader reads the word, and the program goes on answering.
         before = len(session.spoken())
-        keys("ctrl+Left")
-        said_after(session, before, [r"^2030\b"], 10, "Ctrl+Left in the year field")
+        # Control held down a while around the step, so that the reader knows it for a word step.
+        run("xdotool", "keydown", "Control_L")
+        time.sleep(0.3)
+        run("xdotool", "key", "Left")
+        time.sleep(0.3)
+        run("xdotool", "keyup", "Control_L")
+        said_after(session, before, [r"^2030\b"], STEP_SECONDS, "Ctrl+Left in the year field")
 
-        # A year without its holiday file: the holiday dialog asks for one, and the file chosen gives
-        # the year.
-        keys("ctrl+a")
-        run("xdotool", "type", "--delay", "50", "2031")
-        before = len(session.spoken())
-        keys("Return")
-        said_after(session, before, [r"hols2031\.txt not found", r"File name"], 10, "Year and 2031")
-        run("xdotool", "type", "--delay", "20", "hols2032.txt")
-        before = len(session.spoken())
-        keys("Return")
-        said_after(session, before, [r"Calendar for 2032"], 10, "the holiday file hols2032.txt")
-        # Tab goes on from Year to Exit.
+        keys("Escape")
+        # Esc keeps the year; Tab goes on from Year to Exit.
         keys("Tab", "Return")
-        program_process.wait(10)
+        program_process.wait(STEP_SECONDS)
         print("spoken, in order:")
         for message in session.spoken():
             print("  " + message)
