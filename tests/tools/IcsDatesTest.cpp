@@ -474,12 +474,11 @@ TEST_F(IcsDatesErrors, HostileCalendarsAreAnsweredWithinSeconds)
 }
 
 // The largest files the reading takes in, each of the lines that cost libical the most, stay within a few
-// hundred MB. The peak is that of the whole test process, so it bounds each file's.
+// hundred MB. The peak is that of the whole test process, so it bounds each file's. The sanitizer builds
+// have no such test: they keep freed memory back and pad every block, so their peak says nothing here.
+#ifndef CALENDAR_SANITIZED
 TEST_F(IcsDatesErrors, HostileCalendarsTakeAFewHundredMB)
 {
-#ifdef CALENDAR_SANITIZED
-    GTEST_SKIP() << "the sanitizers keep freed memory back and pad every block, so the peak says nothing here";
-#endif
     const std::string Cases[] = {
         Calendar(Event("a", "Day", "DTSTART;VALUE=DATE:20270101\n" + Repeated("X-A:1\n", 499990))),
         ManyExcludedDays(499990),
@@ -495,6 +494,7 @@ TEST_F(IcsDatesErrors, HostileCalendarsTakeAFewHundredMB)
     ASSERT_EQ(getrusage(RUSAGE_SELF, &Usage), 0);
     EXPECT_LT(Usage.ru_maxrss, 400L * 1024) << "peak in KiB";
 }
+#endif
 
 // libical's own diagnostics are caught without taking standard error from the rest of the process: what
 // another thread writes to descriptor 2 meanwhile, as a sanitizer or the fuzzer reports, reaches it.
