@@ -148,14 +148,29 @@ def said_after(session, start, wanted, seconds, what):
         time.sleep(0.1)
 
 
+def said_once_more(session, press, wanted, what):
+    """Presses (press()) and waits for what said_after waits for. On a busy machine the reader now and
+    then misses a key (it hears the key from the X server through the accessibility registry, which
+    gives up on a listener that is slow to take it): when half the bound passes with nothing wanted
+    said, the key is pressed once more. Used only where a second press cannot make a wrong answer
+    right: a flat-review step pressed twice reads the wrong line, and a word step at the field's start
+    moves nothing."""
+    before = len(session.spoken())
+    press()
+    try:
+        return said_after(session, before, wanted, STEP_SECONDS / 2, what)
+    except AssertionError:
+        press()
+        return said_after(session, before, wanted, STEP_SECONDS, what + " (pressed twice)")
+
+
 def review(session, key):
     """What the reader says for one flat-review key: the one message it speaks."""
     # A moment between review keys, so that the reader has its review of the window in place and no key
     # of the last step still to handle.
     time.sleep(0.3)
     before = len(session.spoken())
-    keys(key)
-    said = said_after(session, before, [r"."], STEP_SECONDS, key)
+    said_once_more(session, lambda: keys(key), [r"."], key)
     time.sleep(0.2)
     said = session.spoken()[before:]
     if len(said) != 1:
@@ -238,14 +253,15 @@ def scenario(program):
         if cut:
             raise AssertionError("the year field was read without its last character: %r" % cut)
         # A word step in the field: the reader reads the word, and the program goes on answering.
-        before = len(session.spoken())
-        # Control held down a while around the step, so that the reader knows it for a word step.
-        run("xdotool", "keydown", "Control_L")
-        time.sleep(0.3)
-        run("xdotool", "key", "Left")
-        time.sleep(0.3)
-        run("xdotool", "keyup", "Control_L")
-        said_after(session, before, [r"^2030\b"], STEP_SECONDS, "Ctrl+Left in the year field")
+        def word_step():
+            # Control held down a while around the step, so that the reader knows it for a word step.
+            run("xdotool", "keydown", "Control_L")
+            time.sleep(0.3)
+            run("xdotool", "key", "Left")
+            time.sleep(0.3)
+            run("xdotool", "keyup", "Control_L")
+
+        said_once_more(session, word_step, [r"^2030\b"], "Ctrl+Left in the year field")
 
         keys("Escape")
         # Esc keeps the year; Tab goes on from Year to Exit.
