@@ -3,13 +3,15 @@
 #  1. the format check;
 #  2. the core alone, without Qt, and a check that it links no Qt library;
 #  3. the whole program with g++ (warnings are errors) and its test suite;
-#  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang);
+#  4. the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer (clang), but for the
+#     package test and the screen reader's, which need no second run;
 #  5. the tests that run threads (label "threads") with ThreadSanitizer (clang);
 #  6. short, bounded runs of every fuzz target, side by side;
 #  7. the package test, which builds the Debian packages from the sources.
-# 3 to 7 start at once: 4 to 6 each build (at a lower priority) and then run beside 3, and 7, the
-# longest, runs beside everything. Test artefacts (screenshots, rendered pages) land in artifacts/. However the
-# run ends, it ends with the list of every test that was skipped, and why.
+# 3 to 7 start at once: 4 to 6 each build and then run beside 3, 5 and 6 building at a lower priority;
+# 7, the longest, runs beside everything at a lower priority. Test artefacts (screenshots, rendered
+# pages) land in artifacts/. However the run ends, it ends with the list of every test that was skipped,
+# and why.
 set -euo pipefail
 
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -169,13 +171,19 @@ export TSAN_OPTIONS="suppressions=$Root/tests/tsan.supp:halt_on_error=0:second_d
 # Each clang suite is its build and then its run, so that it starts as soon as its programs are made;
 # status 2 says the build failed.
 Built() { echo "(built at $((SECONDS - Started)) s)"; }
-SanitizerSuite() { Build --low asan && Built || return 2; RunTests build/asan ctest-report --services --timeout 900; }
+SanitizerSuite() { Build asan && Built || return 2; RunTests build/asan ctest-report --services --timeout 900; }
 ThreadSanitizerSuite()
 {
     Build --low tsan --target ThreadedTests && Built || return 2
     RunTests build/tsan ctest-report --services -L threads --timeout 900
 }
 FuzzSuite() { Build --low fuzz && Built || return 2; Fuzz; }
+# The package test, at a lower priority: it has time to spare beside the suites.
+PackageTest()
+{
+    renice -n 10 -p "$BASHPID" >/dev/null
+    RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600
+}
 # AwaitSuite NAME LABEL: waits for a background suite, shows its whole log and notes its result.
 AwaitSuite()
 {
@@ -189,11 +197,11 @@ AwaitSuite()
     esac
 }
 
-Step "started: the package test, the g++ build; the sanitizer, thread sanitizer and fuzz suites (builds at a lower priority)"
+Step "started: the g++ build and the sanitizer suite; at a lower priority the package test and the thread sanitizer and fuzz builds"
 # The package test builds the packages from the sources in folders of its own, so it needs only the
 # g++ build's configuration to be found by ctest; it is the longest test, so it runs beside everything.
 cmake --preset ci >/dev/null
-Background package-test RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600
+Background package-test PackageTest
 Background ci-build Build ci
 Background asan-suite SanitizerSuite
 Background tsan-suite ThreadSanitizerSuite
