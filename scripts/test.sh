@@ -9,7 +9,7 @@
 #  6. short, bounded runs of every fuzz target, side by side;
 #  7. the package test, which builds the Debian packages from the sources.
 # 3 to 7 start at once: 4 to 6 each build and then run beside 3, 5 and 6 building at a lower priority;
-# 7, the longest, runs beside everything at a lower priority. Test artefacts (screenshots, rendered
+# 7, the longest, runs beside everything. Test artefacts (screenshots, rendered
 # pages) land in artifacts/. However the run ends, it ends with the list of every test that was skipped,
 # and why.
 set -euo pipefail
@@ -178,12 +178,7 @@ ThreadSanitizerSuite()
     RunTests build/tsan ctest-report --services -L threads --timeout 900
 }
 FuzzSuite() { Build --low fuzz && Built || return 2; Fuzz; }
-# The package test, at a lower priority: it has time to spare beside the suites.
-PackageTest()
-{
-    renice -n 10 -p "$BASHPID" >/dev/null
-    RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600
-}
+PackageTest() { RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600; }
 # AwaitSuite NAME LABEL: waits for a background suite, shows its whole log and notes its result.
 AwaitSuite()
 {
@@ -197,7 +192,7 @@ AwaitSuite()
     esac
 }
 
-Step "started: the g++ build and the sanitizer suite; at a lower priority the package test and the thread sanitizer and fuzz builds"
+Step "started: the package test, the g++ build and the sanitizer suite; at a lower priority the thread sanitizer and fuzz builds"
 # The package test builds the packages from the sources in folders of its own, so it needs only the
 # g++ build's configuration to be found by ctest; it is the longest test, so it runs beside everything.
 cmake --preset ci >/dev/null
