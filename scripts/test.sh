@@ -8,10 +8,9 @@
 #  5. the tests that run threads (label "threads") with ThreadSanitizer (clang);
 #  6. short, bounded runs of every fuzz target, side by side;
 #  7. the package test, which builds the Debian packages from the sources.
-# 3 to 7 start at once: 4 to 6 each build and then run beside 3, 5 and 6 building at a lower priority;
-# 7, the longest, runs beside everything. Test artefacts (screenshots, rendered
-# pages) land in artifacts/. However the run ends, it ends with the list of every test that was skipped,
-# and why.
+# 2 to 7 start at once, each its build and then its run, beside 3: 2, 5 and 6 build at a lower priority,
+# and 7, the longest, runs beside everything. Test artefacts (screenshots, rendered pages) land in
+# artifacts/. However the run ends, it ends with the list of every test that was skipped, and why.
 set -euo pipefail
 
 Root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -178,6 +177,22 @@ ThreadSanitizerSuite()
     RunTests build/tsan ctest-report --services -L threads --timeout 900
 }
 FuzzSuite() { Build --low fuzz && Built || return 2; Fuzz; }
+# The core and its tests, which must link no Qt library. The holiday library's regions bring Qt Core into
+# the holiday command and the tests of its regions alone.
+CoreSuite()
+{
+    Build --low core && Built || return 2
+    local Status=0 Exe
+    RunTests build/core ctest-report || Status=1
+    while IFS= read -r Exe; do
+        case "$(basename "$Exe")" in HolidayRegionsTests) continue ;; esac
+        if ldd "$Exe" 2>/dev/null | grep -q 'libQt[56]'; then
+            echo "FAIL: $Exe links Qt"
+            Status=1
+        fi
+    done < <(find build/core -type f -executable -name '*Tests')
+    return $Status
+}
 PackageTest() { RunTests build/ci package-report --services -R '^DebianPackage$' --timeout 600; }
 # AwaitSuite NAME LABEL: waits for a background suite, shows its whole log and notes its result.
 AwaitSuite()
@@ -192,7 +207,7 @@ AwaitSuite()
     esac
 }
 
-Step "started: the package test, the g++ build and the sanitizer suite; at a lower priority the thread sanitizer and fuzz builds"
+Step "started: the package test, the g++ build and the sanitizer suite; at a lower priority the core, thread sanitizer and fuzz builds"
 # The package test builds the packages from the sources in folders of its own, so it needs only the
 # g++ build's configuration to be found by ctest; it is the longest test, so it runs beside everything.
 cmake --preset ci >/dev/null
@@ -201,19 +216,7 @@ Background ci-build Build ci
 Background asan-suite SanitizerSuite
 Background tsan-suite ThreadSanitizerSuite
 Background fuzz-suite FuzzSuite
-
-Step "core without Qt"
-Build core
-RunTests build/core ctest-report || Failed+=("core tests")
-NoteTests "core tests" build/core ctest-report
-# The core and its tests must link no Qt library. The holiday library's regions bring Qt Core into the
-# holiday command and the tests of its regions alone.
-while IFS= read -r Exe; do
-    case "$(basename "$Exe")" in HolidayRegionsTests) continue ;; esac
-    if ldd "$Exe" 2>/dev/null | grep -q 'libQt[56]'; then
-        Failed+=("$Exe links Qt")
-    fi
-done < <(find build/core -type f -executable -name '*Tests')
+Background core-suite CoreSuite
 
 Step "full build (g++, warnings as errors) and tests"
 if ! Await ci-build; then
@@ -230,6 +233,10 @@ while IFS= read -r Exe; do
     fi
 done < <(find build/ci -type f \( -executable \( -name '*Tests' -o -name Calendar -o -name yearcalendar-holidays -o -name yearcalendar-print \) \
     -o -name '*.so' \) -print)
+
+Step "core without Qt, ran beside"
+AwaitSuite core-suite "core tests"
+NoteTests "core tests" build/core ctest-report
 
 Step "sanitizer suite (clang, ASan + UBSan), ran beside"
 AwaitSuite asan-suite "sanitizer tests"
