@@ -58,7 +58,9 @@ done
 
 # Debian's own checker: no error and no warning. Pedantic and informational tags are shown; the ones
 # that stay are overridden in debian/ with the reason, and explained in the README.
-if lintian --fail-on error,warning --pedantic -I "$Work"/out-a/*.changes >"$Work/lintian.log" 2>&1; then
+# Its caches go into the work folder, which is removed, rather than the system's temporary folder.
+mkdir -p "$Work/tmp/lintian"
+if TMPDIR=$Work/tmp/lintian lintian --fail-on error,warning --pedantic -I "$Work"/out-a/*.changes >"$Work/lintian.log" 2>&1; then
     echo "lintian: no error, no warning"
 else
     echo "FAIL: lintian reports errors or warnings"
