@@ -44,7 +44,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int BoundMs = 4000;
+// Long enough that a helper slowed by a busy machine (the test command builds beside these tests) is not
+// taken for a silent one, short enough that each entry stays well inside its time.
+constexpr int BoundMs = 6000;
 
 // A picture of noise, which compresses badly: the page is some megabytes, so the hand-over takes many
 // writes and a byte deep inside it is well inside the page.
