@@ -12,7 +12,8 @@ set -uo pipefail
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 Root=$(dirname "$Here")
 Work=$(mktemp -d "${TMPDIR:-/tmp}/calendar-services.XXXXXX")
-XvfbPid=""
+# shellcheck source=../tests/support/xvfb.sh
+source "$Root/tests/support/xvfb.sh"
 # Programs built on GLib (GSettings over dconf, the AT-SPI bus) keep their sockets and shared memory in
 # the runtime folder, and without one in ~/.cache: where none is set, the services' folder holds one.
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
@@ -22,10 +23,7 @@ fi
 
 Stop()
 {
-    if [[ -n "$XvfbPid" ]]; then
-        kill "$XvfbPid" 2>/dev/null
-        wait "$XvfbPid" 2>/dev/null
-    fi
+    StopXvfb
     if [[ -f "$Work/cups/cupsd.pid" ]]; then
         "$Root/tests/print/private-cupsd.sh" stop "$Work/cups" >/dev/null 2>&1
     fi
@@ -33,23 +31,10 @@ Stop()
 }
 trap Stop EXIT
 
-# Xvfb: the first free display from 90 on; -displayfd tells which one it took.
-if command -v Xvfb >/dev/null; then
-    exec 3>"$Work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$Work/xvfb.log" 2>&1 &
-    XvfbPid=$!
-    exec 3>&-
-    for _ in $(seq 100); do
-        [[ -s "$Work/display" ]] && break
-        sleep 0.05
-    done
-    if [[ -s "$Work/display" ]]; then
-        export DISPLAY=":$(head -n1 "$Work/display")"
-    else
-        echo "with-services: Xvfb did not start; see below" >&2
-        cat "$Work/xvfb.log" >&2
-        exit 1
-    fi
+# Xvfb, where it is installed.
+if command -v Xvfb >/dev/null && ! StartXvfb "$Work"; then
+    echo "with-services: Xvfb did not start (above)" >&2
+    exit 1
 fi
 
 # The private spooler, where the print tests have set it up. cupsd lives in /usr/sbin, which a user's

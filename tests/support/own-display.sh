@@ -10,31 +10,12 @@ if [[ -z "${DISPLAY:-}" ]] || ! command -v Xvfb >/dev/null; then
     exec "$@"
 fi
 Work=$(mktemp -d "${TMPDIR:-/tmp}/calendar-display.XXXXXX")
-XvfbPid=""
-Stop()
-{
-    if [[ -n "$XvfbPid" ]]; then
-        kill "$XvfbPid" 2>/dev/null
-        wait "$XvfbPid" 2>/dev/null
-    fi
-    rm -rf "$Work"
-}
-trap Stop EXIT
+# shellcheck source=xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+trap 'StopXvfb; rm -rf "$Work"' EXIT
 trap 'exit 143' TERM INT HUP
-
-# The first free display; -displayfd tells which one it took.
-exec 3>"$Work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$Work/xvfb.log" 2>&1 &
-XvfbPid=$!
-exec 3>&-
-for _ in $(seq 200); do
-    [[ -s "$Work/display" ]] && break
-    sleep 0.05
-done
-if [[ ! -s "$Work/display" ]]; then
-    echo "own-display: Xvfb did not start; its log:" >&2
-    cat "$Work/xvfb.log" >&2
+if ! StartXvfb "$Work"; then
+    echo "own-display: Xvfb did not start (above)" >&2
     exit 1
 fi
-export DISPLAY=":$(head -n1 "$Work/display")"
 "$@"
