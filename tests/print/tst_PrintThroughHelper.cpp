@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtCanvas.h"
 #include "tests/print/SpoolerSupport.h"
+#include "tests/support/QtAtSpi.h"
 #include "tests/support/QtCalendarTest.h"
 #include "tests/support/QtModal.h"
 #include "tests/support/QtTestSupport.h"
@@ -33,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
@@ -555,6 +557,67 @@ private slots:
         QTest::mouseClick(Control(Form1, "A6Btn"), Qt::LeftButton);
         QCOMPARE(Showings, 1);
         QCOMPARE(Form1->Calendar().PaperSize, TPaperSize::A6);
+    }
+
+    // A screen reader finds the helper's set-up dialog while it is open over the window: on the AT-SPI
+    // bus the helper's application holds a dialog by its title, with its buttons by their captions, each
+    // with an action; the reader's press of OK prints the page.
+    void helperDialogIsReadable()
+    {
+        const QString NoBridge = qEnvironmentVariable("CALENDAR_NO_ACCESSIBILITY_BRIDGE");
+        if (!NoBridge.isEmpty())
+            QSKIP(qPrintable("questions over the AT-SPI bus need a bridge that is on: " + NoBridge));
+        if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            QSKIP("questions over the AT-SPI bus need the bridge tests/windows/with-accessibility-bus.sh switches on");
+        // The window's bridge registers it once it is shown.
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        TAtSpiClient Client;
+        QVERIFY2(Client.Failure().isEmpty(), qPrintable(Client.Failure()));
+        WriteAnswer("wait");
+        const QList<int> Before = JobIds();
+        QElapsedTimer Clock;
+        Clock.start();
+        Print();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(AnswerFolder->filePath("answers.shown")); }, 10000));
+        const QList<int> Helpers = ChildrenNamed(CALENDAR_PRINT_HELPER_NAME);
+        QCOMPARE(Helpers.size(), 1);
+        // The helper's bridge registers it, and hears of the dialog, a moment after the dialog shows.
+        std::optional<TAtSpiObject> Helper;
+        std::optional<TAtSpiObject> Dialog;
+        const bool Found = QTest::qWaitFor(
+            [&] {
+                if ((Helper = Client.ApplicationOf(Helpers[0])))
+                    Dialog = Client.Find(*Helper, TAtSpiRole::Dialog, "Print Setup");
+                return Dialog.has_value();
+            },
+            10000);
+        QVERIFY2(Helper, qPrintable("the helper is not registered on the AT-SPI bus. " + Client.LastFailure()));
+        QVERIFY2(Found, qPrintable("no dialog named \"Print Setup\" in the helper's application on the bus. " +
+                                   Client.LastFailure()));
+        qInfo("the dialog on the bus %lld ms after Print", Clock.elapsed());
+
+        std::map<QString, TAtSpiObject> Buttons;
+        QStringList Names;
+        for (const TAtSpiObject& Button : Client.FindAll(*Dialog, TAtSpiRole::PushButton)) {
+            const QString Name = Client.Name(Button);
+            Names << Name;
+            Buttons.emplace(Name, Button);
+        }
+        qInfo("the dialog's buttons: %s", qPrintable(Names.join(", ")));
+        QVERIFY2(!Names.contains(QString()), qPrintable("a button without a name: " + Names.join(", ")));
+        for (const QString Caption : {"OK", "Cancel"}) {
+            QVERIFY2(Buttons.contains(Caption), qPrintable("no button " + Caption + " among " + Names.join(", ")));
+            const auto Actions = Client.ActionCount(Buttons.at(Caption));
+            QVERIFY2(Actions, qPrintable(Client.LastFailure()));
+            QVERIFY2(*Actions >= 1, qPrintable(Caption + " has no action"));
+        }
+
+        QVERIFY2(Client.DoAction(Buttons.at("OK"), 0), qPrintable(Client.LastFailure()));
+        int Job = 0;
+        QVERIFY(QTest::qWaitFor([&] { return JobIds().size() > Before.size() && (Job = NewJob(Before)) > 0; }, 20000));
+        QVERIFY(!WaitForCapturedJob(Job).isEmpty());
+        QCOMPARE(Errors(), QStringList());
+        qInfo("the page printed %lld ms after Print", Clock.elapsed());
     }
 
     // The server itself stopped while the dialog is open: what the dialog's confirmation and the page ask

@@ -123,21 +123,28 @@ TAtSpiClient::TAtSpiClient() : Bus(QStringLiteral("none"))
         Why = "no connection to the AT-SPI bus: " + Bus.lastError().message();
         return;
     }
-    // The registry lists each application's bus name; this process's is the one its process id owns.
+    const auto Own = ApplicationOf(::getpid());
+    if (Own)
+        App = *Own;
+    else
+        Why = LastWhy.isEmpty() ? QStringLiteral("this process is not registered on the AT-SPI bus")
+                                : "the AT-SPI registry did not answer: " + LastWhy;
+}
+
+std::optional<TAtSpiObject> TAtSpiClient::ApplicationOf(qint64 Process)
+{
+    // The registry lists each application's bus name; a process's is the one its process id owns.
+    LastWhy.clear();
     const auto Registered = Ask({QStringLiteral("org.a11y.atspi.Registry"), RootPath}, AccessibleInterface,
                                 QStringLiteral("GetChildren"), {}, 5000);
-    if (!Registered) {
-        Why = "the AT-SPI registry did not answer: " + LastWhy;
-        return;
-    }
+    if (!Registered)
+        return std::nullopt;
     for (const TAtSpiObject& Candidate : Objects(Registered->value(0))) {
         const QDBusReply<uint> Pid = Bus.interface()->servicePid(Candidate.Service);
-        if (Pid.isValid() && Pid.value() == static_cast<uint>(::getpid())) {
-            App = {Candidate.Service, RootPath};
-            return;
-        }
+        if (Pid.isValid() && Pid.value() == static_cast<uint>(Process))
+            return TAtSpiObject{Candidate.Service, RootPath};
     }
-    Why = "this process is not registered on the AT-SPI bus";
+    return std::nullopt;
 }
 
 TAtSpiClient::~TAtSpiClient()
@@ -224,6 +231,35 @@ std::optional<TAtSpiText> TAtSpiClient::TextPiece(const TAtSpiObject& Object, co
     if (!Answer || Answer->size() != 3)
         return std::nullopt;
     return TAtSpiText{Answer->value(0).toString(), Answer->value(1).toInt(), Answer->value(2).toInt()};
+}
+
+std::optional<int> TAtSpiClient::ActionCount(const TAtSpiObject& Object)
+{
+    const auto Answer = Ask(Object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                            {QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("NActions")});
+    if (!Answer)
+        return std::nullopt;
+    return Answer->value(0).value<QDBusVariant>().variant().toInt();
+}
+
+bool TAtSpiClient::DoAction(const TAtSpiObject& Object, int Index)
+{
+    const auto Answer =
+        Ask(Object, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), {QVariant::fromValue(Index)});
+    return Answer && Answer->value(0).toBool();
+}
+
+std::vector<TAtSpiObject> TAtSpiClient::FindAll(const TAtSpiObject& Root, TAtSpiRole Wanted)
+{
+    std::vector<TAtSpiObject> Found;
+    const auto Has = Role(Root);
+    if (Has && *Has == static_cast<unsigned>(Wanted))
+        Found.push_back(Root);
+    for (const TAtSpiObject& Child : Children(Root)) {
+        std::vector<TAtSpiObject> Below = FindAll(Child, Wanted);
+        Found.insert(Found.end(), Below.begin(), Below.end());
+    }
+    return Found;
 }
 
 std::optional<int> TAtSpiClient::CharacterCount(const TAtSpiObject& Object)

@@ -29,6 +29,7 @@ enum class TAtSpiRole : unsigned
     Frame = 23,
     Image = 27,
     Label = 29,
+    PushButton = 43,
     Text = 61,
 };
 
@@ -59,6 +60,10 @@ public:
     // This process's application object; its children are the windows.
     TAtSpiObject Application() const { return App; }
 
+    // The application object of another process on the bus, say a helper this one started; nothing
+    // while it is not registered (or, with LastFailure() saying so, when the registry did not answer).
+    std::optional<TAtSpiObject> ApplicationOf(qint64 Process);
+
     // Each question asks Object through Interface ("org.a11y.atspi.Text", say) and gives the answer's
     // arguments, or nothing when no answer came within BoundMs (the question and the bound are then in
     // LastFailure()).
@@ -76,9 +81,14 @@ public:
     std::optional<TAtSpiText> TextPiece(const TAtSpiObject& Object, const QString& Method, int Offset,
                                         unsigned Boundary);
     std::optional<int> CharacterCount(const TAtSpiObject& Object);
+    // The actions a reader can have Object do (a button's press), and having it do the Index-th.
+    std::optional<int> ActionCount(const TAtSpiObject& Object);
+    bool DoAction(const TAtSpiObject& Object, int Index);
 
     // The first object at or below Root (depth first, Root first) with Role, and with Name when given.
     std::optional<TAtSpiObject> Find(const TAtSpiObject& Root, TAtSpiRole Role, const QString& Name = QString());
+    // Every object at or below Root with Role, depth first.
+    std::vector<TAtSpiObject> FindAll(const TAtSpiObject& Root, TAtSpiRole Role);
 
 private:
     QDBusConnection Bus;
