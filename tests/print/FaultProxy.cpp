@@ -17,6 +17,9 @@
 //   close-at N       connections pass until one has passed N bytes from its client; that one is then
 //                    closed both ways, as a server that ends would close it, and later ones pass
 //   count            answers the number of connections accepted since the last of the commands above
+//   since            answers how many milliseconds ago the fault set by the last of them struck (the first
+//                    silent connection, the byte at which one fell silent, lost its answers or was closed),
+//                    or -1 when it has not struck yet: so a test can time what follows from the fault itself
 // Loopback only: the machine's own network is never used.
 
 #include <arpa/inet.h>
@@ -27,10 +30,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,14 @@ TMode Mode = TMode::Pass;
 long long Threshold = 0;
 bool Tripped = false; // the fault of silent-at or drop-answer-at has struck: later connections are silent
 int Accepted = 0;
+// When the fault struck; unset until it does.
+std::optional<std::chrono::steady_clock::time_point> Struck;
+
+void Strike()
+{
+    if (!Struck)
+        Struck = std::chrono::steady_clock::now();
+}
 
 int ConnectServer(const char* Path)
 {
@@ -103,6 +116,12 @@ void Command(const std::string& Line)
     const std::string Name = Read >= 1 ? Word : "";
     if (Name == "count") {
         std::printf("%d\n", Accepted);
+    } else if (Name == "since") {
+        const long long Ago =
+            Struck ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *Struck)
+                         .count()
+                   : -1;
+        std::printf("%lld\n", Ago);
     } else {
         if (Name == "pass")
             Mode = TMode::Pass;
@@ -122,6 +141,7 @@ void Command(const std::string& Line)
         Threshold = Value;
         Tripped = false;
         Accepted = 0;
+        Struck.reset();
         std::printf("ok\n");
     }
     std::fflush(stdout);
@@ -202,6 +222,7 @@ int main(int argc, char* argv[])
             if (Mode == TMode::CloseAt && Threshold > 0 && Pair.FromClient + Got >= Threshold) {
                 const long long Cut = Threshold - Pair.FromClient;
                 Threshold = 0; // once
+                Strike();
                 if (Cut > 0)
                     WriteAll(Pair.Server, Bytes, static_cast<std::size_t>(Cut));
                 Close(Pair);
@@ -210,6 +231,7 @@ int main(int argc, char* argv[])
             if ((Mode == TMode::SilentAt || Mode == TMode::DropAnswerAt) && !Tripped &&
                 Pair.FromClient + Got >= Threshold) {
                 Tripped = true;
+                Strike();
                 if (Mode == TMode::SilentAt) {
                     Passing = Threshold - Pair.FromClient;
                     Pair.Silent = true;
@@ -229,6 +251,8 @@ int main(int argc, char* argv[])
                 TPair Pair;
                 Pair.Client = Client;
                 Pair.Silent = (Mode == TMode::SilentFrom && Accepted >= Threshold) || Tripped;
+                if (Pair.Silent)
+                    Strike();
                 if (!Pair.Silent)
                     Pair.Server = ConnectServer(argv[1]);
                 if (!Pair.Silent && Pair.Server < 0)

@@ -49,6 +49,8 @@ namespace {
 // Long enough that a helper slowed by a busy machine (the test command builds beside these tests) is not
 // taken for a silent one, short enough that each entry stays well inside its time.
 constexpr int BoundMs = 6000;
+// How long a page may take to be made before it travels; the bound itself is timed from the fault.
+constexpr int MakingMs = 20000;
 
 // A picture of noise, which compresses badly: the page is some megabytes, so the hand-over takes many
 // writes and a byte deep inside it is well inside the page.
@@ -321,6 +323,16 @@ private:
 
     QStringList& Errors() { return QtPlatform->ErrorBoxes; }
 
+    // Waits for the Count-th error box after a fault set on Through, and checks that it came within the
+    // bound and five seconds of the fault itself (a busy machine may take its time to make the page first).
+    void AwaitErrorAfterFault(TFaultProxy& Through, int Count = 1)
+    {
+        QVERIFY(QTest::qWaitFor([&] { return Errors().size() >= Count; }, BoundMs + 5000 + MakingMs));
+        const qint64 SinceFault = Through.Say("since").toLongLong();
+        QVERIFY2(SinceFault >= 0 && SinceFault <= BoundMs + 5000,
+                 qPrintable(QString("the error came %1 ms after the fault").arg(SinceFault)));
+    }
+
     void Print() { QTest::mouseClick(Control(Form1, "PrintButton"), Qt::LeftButton); }
 
     // Prints a page, which must land; returns the connections the Print made.
@@ -355,7 +367,7 @@ private:
         Clock.start();
         Pauses.Start();
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        AwaitErrorAfterFault(*Proxy);
         const qint64 Elapsed = Clock.elapsed();
         const qint64 Longest = Pauses.Longest;
         qInfo("%s: the error after %lld ms, the event loop's longest pause %lld ms", qPrintable(Fault), Elapsed,
@@ -420,7 +432,7 @@ private slots:
         Clock.start();
         Pauses.Start();
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        AwaitErrorAfterFault(*Proxy);
         const qint64 Elapsed = Clock.elapsed();
         qInfo("K=%d: the error after %lld ms, the event loop's longest pause %lld ms", K, Elapsed, Pauses.Longest);
         const QStringList Either{"The print server did not answer.", "The printer \"CalendarPDF\" did not answer."};
@@ -450,7 +462,7 @@ private slots:
         // The helper is ended by the bound; the next one is told the printer chosen.
         QCOMPARE(Proxy->Say("silent-from 1"), QString("ok"));
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        AwaitErrorAfterFault(*Proxy);
         QCOMPARE(Errors(), QStringList{"The printer \"Second\" did not answer."});
         PrintsAPage();
         QCOMPARE(CapturedFiles("Second").size(), 3);
@@ -484,7 +496,7 @@ private slots:
         const TCupsServerGuard Through(Server->Socket, QString("127.0.0.2:%1").arg(Remote.Port));
         QCOMPARE(Remote.Say("silent-from 1"), QString("ok"));
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        AwaitErrorAfterFault(Remote);
         QCOMPARE(Errors(), QStringList{QString("The print server \"127.0.0.2:%1\" did not answer.").arg(Remote.Port)});
         Remote.Say("pass");
         PrintsAPage();
@@ -506,7 +518,7 @@ private slots:
         QCOMPARE(Proxy->Say("close-at 400000"), QString("ok"));
         Pauses.Start();
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, 10000));
+        AwaitErrorAfterFault(*Proxy);
         QCOMPARE(Errors(), QStringList{"The print server of the printer \"CalendarPDF\" went away during the job."});
         QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
         // Whatever job the server had made is withdrawn once it is back, before the next Print is taken.
@@ -686,7 +698,7 @@ private slots:
         QTest::qWait(300);
         Print();
         QCOMPARE(Errors(), QStringList{"Printing in progress"});
-        QVERIFY(QTest::qWaitFor([&] { return Errors().size() > 1; }, BoundMs + 5000));
+        AwaitErrorAfterFault(*Proxy, 2);
         QCOMPARE(Errors(), QStringList({"Printing in progress", "The printer \"CalendarPDF\" did not answer."}));
         QVERIFY2(Pauses.Longest <= 200, qPrintable(QString("the event loop paused for %1 ms").arg(Pauses.Longest)));
     }
@@ -711,7 +723,7 @@ private slots:
         Form1->ShowPicture(std::make_unique<TQtPicture>(LargePicture()));
         QCOMPARE(Proxy->Say("drop-answer-at 400000"), QString("ok"));
         Print();
-        QVERIFY(QTest::qWaitFor([&] { return !Errors().isEmpty(); }, BoundMs + 5000));
+        AwaitErrorAfterFault(*Proxy);
         QCOMPARE(Errors(), QStringList{"The printer \"CalendarPDF\" did not answer."});
         // The page is on the server, held.
         QCOMPARE(JobIds("CalendarPDF").size(), 1);
