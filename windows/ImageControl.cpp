@@ -85,7 +85,7 @@ public:
                 return Index;
         return -1;
     }
-    // The part whose place holds the point (in screen coordinates), if any.
+    // The child whose place holds the point (in screen coordinates), if any.
     QAccessibleInterface* childAt(int X, int Y) const override
     {
         const QPoint Point = Control()->mapFromGlobal(QPoint(X, Y));
