@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -84,6 +85,14 @@ TReceived ReceiveMessage(int Socket, TChannelMessage& Kind, QByteArray& FieldByt
     for (cmsghdr* Header = CMSG_FIRSTHDR(&Message); Got >= 0 && Header; Header = CMSG_NXTHDR(&Message, Header))
         if (Header->cmsg_level == SOL_SOCKET && Header->cmsg_type == SCM_RIGHTS)
             std::memcpy(&PassedFd, CMSG_DATA(Header), sizeof(int));
+    // A message cut short (longer than any the two sides send, or its file with no room) is no message:
+    // the channel is taken as broken.
+    if (Got > 0 && (Message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) {
+        if (PassedFd >= 0)
+            ::close(PassedFd);
+        PassedFd = -1;
+        Got = 0;
+    }
     if (Got <= 0)
         return TReceived::Ended;
     Kind = static_cast<TChannelMessage>(Bytes[0]);
@@ -137,4 +146,14 @@ QImage PictureFrom(const TPrintRequest& Request, int Fd)
             delete Own;
         },
         Mapping);
+}
+
+std::chrono::milliseconds PrintSilenceBound()
+{
+    static const std::chrono::milliseconds Bound = [] {
+        const char* Set = std::getenv("CALENDAR_PRINT_SILENCE_MS");
+        const long Value = Set ? std::strtol(Set, nullptr, 10) : 0;
+        return std::chrono::milliseconds(Value > 0 ? Value : 30000);
+    }();
+    return Bound;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 
 // The kinds of message, the first two to the helper, the others from it.
@@ -34,6 +35,12 @@ enum class TChannelMessage : std::uint8_t
 
 // How often the helper says it is alive while a command's event loop runs.
 inline constexpr int HeartbeatMs = 250;
+
+// The longest the helper may stay silent (no heartbeat of its event loop, no piece of a page) before it is
+// ended. 30 s: a server that answers at all answers a request in well under a second, a network printer
+// waking from sleep takes some 10 to 20 s, and libcups itself waits 30 s for a connection; past that the
+// user is better told than kept waiting. The tests shorten it through CALENDAR_PRINT_SILENCE_MS.
+std::chrono::milliseconds PrintSilenceBound();
 
 // A job whose answer was lost, as the window keeps it until it is withdrawn.
 struct TLostJobFields

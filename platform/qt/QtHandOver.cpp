@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Printer.h"
-#include "platform/qt/QtPrintProcess.h"
+#include "platform/qt/PrintChannel.h"
 
 #include <cups/cups.h>
 

@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -89,16 +90,6 @@ bool IsUserInput(QEvent::Type Type)
 
 } // namespace
 
-std::chrono::milliseconds PrintSilenceBound()
-{
-    static const std::chrono::milliseconds Bound = [] {
-        const char* Set = std::getenv("CALENDAR_PRINT_SILENCE_MS");
-        const long Value = Set ? std::strtol(Set, nullptr, 10) : 0;
-        return std::chrono::milliseconds(Value > 0 ? Value : 30000);
-    }();
-    return Bound;
-}
-
 std::vector<std::string> PrintHelperCandidates(const std::string& ProgramDir)
 {
     const std::string Name = CALENDAR_PRINT_HELPER_NAME;
@@ -130,7 +121,11 @@ TQtPrintProcess::~TQtPrintProcess()
     const auto WaitWhile = [this](auto Wanted) {
         while (Socket >= 0 && Wanted()) {
             pollfd Ready{Socket, POLLIN, 0};
-            if (::poll(&Ready, 1, static_cast<int>(ExitBound.count())) <= 0) {
+            int Polled = 0;
+            // A signal that interrupts the wait is no silence: waited for again, for the whole bound.
+            while ((Polled = ::poll(&Ready, 1, static_cast<int>(ExitBound.count()))) < 0 && errno == EINTR) {
+            }
+            if (Polled <= 0) {
                 Stop();
                 return;
             }
@@ -220,7 +215,12 @@ void TQtPrintProcess::Start()
         throw TPrinterError::SupportNotLoaded(std::strerror(errno));
     // The helper's end becomes its descriptor 3; taken from above 3, so that the move clears close-on-exec.
     const int Child = ::fcntl(Ends[1], F_DUPFD_CLOEXEC, 4);
+    const int DupError = errno;
     ::close(Ends[1]);
+    if (Child < 0) {
+        ::close(Ends[0]);
+        throw TPrinterError::SupportNotLoaded(std::strerror(DupError));
+    }
 
     // A temporary folder of the helper's own: whatever a helper ended part-way leaves there (a driver
     // file libcups was copying) goes with the folder.
@@ -244,6 +244,8 @@ void TQtPrintProcess::Start()
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Child, 3);
+    // Nothing else this program holds open reaches the helper, close-on-exec or not.
+    posix_spawn_file_actions_addclosefrom_np(&Actions, 4);
     // The helper starts with no signal blocked or ignored, whatever this thread has: it must be able to
     // follow this program's end (its SIGTERM on the program's death).
     posix_spawnattr_t Attributes;
@@ -292,9 +294,11 @@ std::string TQtPrintProcess::Stop()
         // Ended whatever it is doing: everything it has made is in its folder or has no name.
         ::kill(Pid, SIGKILL);
         int Status = 0;
-        while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+        pid_t Reaped = -1;
+        while ((Reaped = ::waitpid(Pid, &Status, 0)) < 0 && errno == EINTR) {
         }
-        How = HowItEnded(Status);
+        // Reaped elsewhere (SIGCHLD ignored): how it ended is not known.
+        How = Reaped == Pid ? HowItEnded(Status) : std::string("ended");
         Pid = 0;
     }
     if (!Folder.empty()) {

@@ -23,12 +23,6 @@ class QWidget;
 class TPrinterError;
 struct TCalendar;
 
-// The longest the helper may stay silent (no heartbeat of its event loop, no piece of a page) before it is
-// ended. 30 s: a server that answers at all answers a request in well under a second, a network printer
-// waking from sleep takes some 10 to 20 s, and libcups itself waits 30 s for a connection; past that the
-// user is better told than kept waiting. The tests shorten it through CALENDAR_PRINT_SILENCE_MS.
-std::chrono::milliseconds PrintSilenceBound();
-
 // The helper's files, in the order they are looked for: next to the executable in ProgramDir (the build
 // tree), then the installed place relative to it. Only places fixed by where the program itself lies.
 std::vector<std::string> PrintHelperCandidates(const std::string& ProgramDir);
@@ -69,7 +63,7 @@ private:
     // Ends the helper (killed if it still runs) and removes its folder; returns how it ended.
     std::string Stop();
     void Read();
-    // Takes one message; false once the command it ends is over.
+    // Takes one message from the helper.
     void Take(TChannelMessage Kind, const QByteArray& Bytes);
     void Silent();
     void AskWithdrawal();
