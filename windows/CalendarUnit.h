@@ -7,7 +7,7 @@
 //   PaintBox1                                        the calendar surface
 //   StartButton, GetPictureButton, PrintButton       the Year, Picture and Print commands
 //   A4Btn, A6Btn, ExitButton                         the A4, A6 (paper size) and Exit commands
-//   OpenPictureDialog1, PrinterSetupDialog1          the picture's file dialog, the printer set-up dialog
+//   OpenPictureDialog1, PrinterSetupDialog1          the picture's file dialog; the print helper's set-up dialog
 //   yearStr, Label1, OKButton, CancelButton (Form2)  the year field, its label and the dialog's buttons
 //   Label1, BitBtn1 (Form3)                          the notice's text and its OK button
 

@@ -1,8 +1,9 @@
 #pragma once
 // The print helper's printer object over Qt Print Support and CUPS. Qt draws the page into a PDF file as
 // its CUPS engine always does; EndDoc then hands the file to the print server itself (QtHandOver.h), one
-// held Print-Job named after the page, and returns once the server holds it. Everything here may wait on
-// the print server: it runs in the print helper alone, which the program bounds by its lifetime.
+// held Print-Job named after the page, and returns once the server has the job and has released it.
+// Everything here may wait on the print server: it runs in the print helper alone, which the program
+// bounds by its lifetime.
 
 #include "platform/Printer.h"
 #include "platform/qt/QtCanvas.h"

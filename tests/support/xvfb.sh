@@ -6,11 +6,12 @@
 XvfbPid=""
 StartXvfb()
 {
-    local Folder=$1
-    exec 3>"$Folder/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$Folder/xvfb.log" 2>&1 &
+    local Folder=$1 DisplayFd
+    # A descriptor of its own for -displayfd, so that none the caller holds open is taken.
+    exec {DisplayFd}>"$Folder/display"
+    Xvfb -displayfd "$DisplayFd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$Folder/xvfb.log" 2>&1 &
     XvfbPid=$!
-    exec 3>&-
+    exec {DisplayFd}>&-
     local Try
     for Try in $(seq 200); do
         [[ -s "$Folder/display" ]] && break
