@@ -139,6 +139,5 @@ void TQtPageFile::CheckWhole()
 TUniqueFd TQtPageFile::Release()
 {
     ::lseek(File.Get(), 0, SEEK_SET);
-    OnDisk.clear();
     return std::move(File);
 }

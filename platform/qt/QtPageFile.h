@@ -50,8 +50,8 @@ public:
     // PDF (it does not end in a cross-reference table and its trailer). Writes nothing that stays.
     void CheckWhole();
 
-    // Hands on the open file, positioned at its start, and the duty to remove its name (NameOnDisk),
-    // if it has one: this object then does neither.
+    // Hands on the open file, positioned at its start: this object no longer closes it, but still
+    // removes its name (NameOnDisk), if it has one, when it ends.
     TUniqueFd Release();
 
 private:

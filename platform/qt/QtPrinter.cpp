@@ -163,6 +163,7 @@ void TQtPrinter::EndDoc()
         return;
     const bool Ended = Page.End();
     Device->setOutputFileName(QString());
+    // The file, and its name where it kept one, go when this ends, whether the page was handed over or not.
     const std::unique_ptr<TQtPageFile> File = std::move(PageFile);
     // A page cut short (a full disk) must not reach the queue: the server would take it and fail.
     if (!Ended)
